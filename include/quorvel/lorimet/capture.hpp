@@ -1,0 +1,54 @@
+// quorvel/lorimet/capture.hpp: capturing the calling thread's frames, writing
+// frame entries out, and the library's plain-named entry point.
+//
+// A frame entry is one `const void*`; arrays of them always belong to the
+// caller, before, during and after each call.
+//
+// Contract of this build (the null form):
+//   - this_thread_frames::collect() returns 0 and stores no entry.
+//   - Both dump() overloads return 0; nothing is opened, created or written.
+//   - quorvel_lorimet_impl_return_nullptr() returns a null pointer.
+//   - No call reads or writes through any argument or reads any count: a
+//     pointer may be null or point at memory that cannot be read, and a count
+//     may be anything up to SIZE_MAX.
+//   - No call allocates, makes a system call, throws or keeps state: every call
+//     is thread-safe, also on the same array. A result of 0 is the ordinary
+//     answer, not an error.
+#ifndef QUORVEL_LORIMET_CAPTURE_HPP
+#define QUORVEL_LORIMET_CAPTURE_HPP
+
+#include <cstddef>
+
+#include "quorvel/lorimet/export.hpp"
+
+namespace quorvel {
+namespace lorimet {
+namespace detail {
+
+class this_thread_frames {
+ public:
+  // Stores up to `max_depth` frame entries of the calling thread, after
+  // skipping the innermost `skip`, into `buffer`; returns how many it stored.
+  QUORVEL_LORIMET_API static std::size_t collect(const void** /*buffer*/, std::size_t /*skip*/,
+                                                 std::size_t /*max_depth*/) noexcept;
+};
+
+// Writes `count` frame entries to a native handle: a file descriptor (cast to a
+// pointer) where there are descriptors, a HANDLE on Windows. Returns how many
+// it wrote.
+QUORVEL_LORIMET_API std::size_t dump(void* /*handle*/, const void* const* /*frames*/,
+                                     std::size_t /*count*/) noexcept;
+
+// Writes `count` frame entries to the file at `path`. Returns how many it wrote.
+QUORVEL_LORIMET_API std::size_t dump(const char* /*path*/, const void* const* /*frames*/,
+                                     std::size_t /*count*/) noexcept;
+
+}  // namespace detail
+}  // namespace lorimet
+}  // namespace quorvel
+
+// Exported under this undecorated name, with no namespace or parameter types
+// in it. Always a null pointer.
+extern "C" QUORVEL_LORIMET_API void* quorvel_lorimet_impl_return_nullptr() noexcept;
+
+#endif  // QUORVEL_LORIMET_CAPTURE_HPP

@@ -1,0 +1,81 @@
+// quorvel/lorimet/frame.hpp: one stack frame, and frames as text.
+//
+// A `frame` is a caller-owned value holding one frame entry: the address that
+// a capture stored. Constructing, copying and comparing frames happens here in
+// the header; the library itself never reads a frame.
+//
+// Contract of this build (the null form):
+//   - frame::name() and frame::source_file() return an empty string,
+//     frame::source_line() returns 0, and both to_string() return an empty
+//     string, for every frame, every pointer and every count.
+//   - No call reads or writes through `this` or any argument; a pointer may be
+//     null or point at memory that cannot be read, and a count may be anything.
+//   - No call allocates, makes a system call, throws or keeps state: every call
+//     is thread-safe, with or without other calls on the same frame.
+//   - Every returned string is the caller's own.
+#ifndef QUORVEL_LORIMET_FRAME_HPP
+#define QUORVEL_LORIMET_FRAME_HPP
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+#include "quorvel/lorimet/export.hpp"
+
+namespace quorvel {
+namespace lorimet {
+
+class frame {
+ public:
+  // An empty frame: one that holds no frame entry.
+  constexpr frame() noexcept : address_(nullptr) {}
+
+  // The frame of one entry filled in by a capture.
+  constexpr explicit frame(const void* address) noexcept : address_(address) {}
+
+  constexpr const void* address() const noexcept { return address_; }
+  constexpr bool empty() const noexcept { return address_ == nullptr; }
+
+  // The function's name; empty in this build.
+  QUORVEL_LORIMET_API std::string name() const noexcept;
+  // The source file's path; empty in this build.
+  QUORVEL_LORIMET_API std::string source_file() const noexcept;
+  // The line in source_file(), 1-based; 0 (not known) in this build.
+  QUORVEL_LORIMET_API std::size_t source_line() const noexcept;
+
+  friend constexpr bool operator==(frame a, frame b) noexcept { return a.address_ == b.address_; }
+  friend constexpr bool operator!=(frame a, frame b) noexcept { return !(a == b); }
+  // std::less, unlike the built-in <, orders addresses of unrelated objects.
+  friend bool operator<(frame a, frame b) noexcept {
+    return std::less<const void*>()(a.address_, b.address_);
+  }
+  friend bool operator>(frame a, frame b) noexcept { return b < a; }
+  friend bool operator<=(frame a, frame b) noexcept { return !(b < a); }
+  friend bool operator>=(frame a, frame b) noexcept { return !(a < b); }
+
+ private:
+  const void* address_;
+};
+
+// One frame as one line of text; empty in this build.
+QUORVEL_LORIMET_API std::string to_string(const frame& /*f*/) noexcept;
+
+namespace detail {
+
+// `count` frames from `frames` as text; empty in this build.
+QUORVEL_LORIMET_API std::string to_string(const frame* /*frames*/, std::size_t /*count*/) noexcept;
+
+}  // namespace detail
+}  // namespace lorimet
+}  // namespace quorvel
+
+namespace std {
+template <>
+struct hash<quorvel::lorimet::frame> {
+  std::size_t operator()(quorvel::lorimet::frame f) const noexcept {
+    return hash<const void*>()(f.address());
+  }
+};
+}  // namespace std
+
+#endif  // QUORVEL_LORIMET_FRAME_HPP

@@ -1,0 +1,58 @@
+cmake_minimum_required(VERSION 3.18)
+
+# Checks a built ELF shared library: its dynamic export table is exactly the
+# operations listed in EXPECTED, all of them functions; it holds no vtables,
+# type info or static initialisers; its SONAME is SONAME.
+#
+#   cmake -DLIBRARY=... -DEXPECTED=exports.txt -DSONAME=... -DNM=nm -DREADELF=readelf -P this
+foreach(var LIBRARY EXPECTED SONAME NM READELF)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "${var} is not set")
+  endif()
+endforeach()
+include("${CMAKE_CURRENT_LIST_DIR}/export_names.cmake")
+set(failures "")
+
+execute_process(COMMAND "${NM}" -D -C --defined-only --format=posix "${LIBRARY}"
+  OUTPUT_VARIABLE dynamic RESULT_VARIABLE rc)
+if(rc)
+  message(FATAL_ERROR "${NM} failed on ${LIBRARY}")
+endif()
+string(REPLACE "\n" ";" dynamic "${dynamic}")
+set(exported "")
+foreach(line IN LISTS dynamic)
+  if(line STREQUAL "")
+    continue()
+  endif()
+  # posix format: NAME TYPE VALUE [SIZE]; demangled names hold spaces.
+  if(NOT line MATCHES "^(.+) ([A-Za-z]) [0-9a-f]+( [0-9a-f]+)?$")
+    message(FATAL_ERROR "cannot read nm line: ${line}")
+  endif()
+  set(name "${CMAKE_MATCH_1}")
+  if(NOT CMAKE_MATCH_2 STREQUAL "T")
+    string(APPEND failures "  exported but not a global function (${CMAKE_MATCH_2}): ${name}\n")
+  endif()
+  list(APPEND exported "${name}")
+endforeach()
+lorimet_compare_exports("${exported}" "${EXPECTED}" failures)
+
+# The full symbol table, where the build left one: nothing polymorphic and no
+# static initialiser anywhere in the library, exported or not.
+execute_process(COMMAND "${NM}" --defined-only "${LIBRARY}" OUTPUT_VARIABLE all ERROR_QUIET)
+string(REGEX MATCHALL "[^\n]*(_ZTV|_ZTI|_ZTS|_GLOBAL__sub_I_|_GLOBAL__I_)[^\n]*" forbidden "${all}")
+foreach(sym IN LISTS forbidden)
+  string(APPEND failures "  vtable, type info or static initialiser: ${sym}\n")
+endforeach()
+
+execute_process(COMMAND "${READELF}" -d "${LIBRARY}" OUTPUT_VARIABLE dyn RESULT_VARIABLE rc)
+if(rc OR NOT dyn MATCHES "\\(SONAME\\)[^\n]*\\[([^]\n]*)\\]")
+  string(APPEND failures "  no SONAME\n")
+elseif(NOT CMAKE_MATCH_1 STREQUAL SONAME)
+  string(APPEND failures "  SONAME is ${CMAKE_MATCH_1}, expected ${SONAME}\n")
+endif()
+
+if(failures)
+  message(FATAL_ERROR "${LIBRARY}:\n${failures}")
+endif()
+list(LENGTH exported n)
+message(STATUS "${LIBRARY}: ${n} exports, all expected; SONAME ${SONAME}")
