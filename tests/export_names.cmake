@@ -1,10 +1,11 @@
 # Compares the demangled names a module exports with the list in a file.
-# Platform spellings are mapped to the list's: libstdc++'s [abi:...] tags go,
-# and a 64-bit size type spelled "unsigned long long" is "unsigned long".
+# Platform spellings are mapped to the list's: libstdc++'s [abi:...] tags and
+# libc++'s inline namespace go, and a 64-bit size type spelled
+# "unsigned long long" is "unsigned long".
 function(lorimet_normalise_export out name)
   string(REGEX REPLACE "\\[abi:[a-z0-9]+\\]" "" name "${name}")
   string(REPLACE "unsigned long long" "unsigned long" name "${name}")
-  string(REGEX REPLACE "^__cdecl " "" name "${name}")
+  string(REPLACE "std::__1::" "std::" name "${name}")
   set(${out} "${name}" PARENT_SCOPE)
 endfunction()
 

@@ -115,7 +115,9 @@ TEST_P(neutral_results, every_operation) {
   EXPECT_EQ(quorvel_lorimet_impl_return_nullptr(), nullptr);
 
   EXPECT_TRUE(local_.unchanged());
-  if (std::get<0>(GetParam()) == memory::read_only) EXPECT_TRUE(page_.at_start<caller_memory>()->unchanged());
+  if (std::get<0>(GetParam()) == memory::read_only) {
+    EXPECT_TRUE(page_.at_start<caller_memory>()->unchanged());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

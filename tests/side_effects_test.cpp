@@ -17,7 +17,9 @@
 
 #include "quorvel/lorimet.hpp"
 
-#if !defined(_WIN32)
+#if defined(_WIN32)
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <unistd.h>
 #endif
@@ -70,7 +72,38 @@ TEST_F(temp_folder, dump_to_an_existing_file_leaves_it_as_it_was) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
 
-#if !defined(_WIN32)
+#if defined(_WIN32)
+TEST_F(temp_folder, dump_to_a_file_handle_writes_nothing) {
+  const fs::path p = dir_ / "handle.txt";
+  HANDLE file = CreateFileW(p.wstring().c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                            CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(dump(static_cast<void*>(file), entries_, 4), 0u);
+  EXPECT_EQ(dump(static_cast<void*>(file), entries_, SIZE_MAX), 0u);
+  EXPECT_EQ(dump(static_cast<void*>(&file), entries_, 4), 0u);
+
+  LARGE_INTEGER size;
+  ASSERT_TRUE(GetFileSizeEx(file, &size));
+  EXPECT_EQ(size.QuadPart, 0);
+  LARGE_INTEGER zero = {}, position;
+  ASSERT_TRUE(SetFilePointerEx(file, zero, &position, FILE_CURRENT));
+  EXPECT_EQ(position.QuadPart, 0) << "the file position moved";
+  CloseHandle(file);
+}
+
+TEST(dump_to_a_handle, writes_nothing_down_a_pipe) {
+  HANDLE read_end, write_end;
+  ASSERT_TRUE(CreatePipe(&read_end, &write_end, nullptr, 0));
+  const void* entries[2] = {&read_end, &entries};
+  EXPECT_EQ(dump(static_cast<void*>(write_end), entries, 2), 0u);
+  EXPECT_EQ(dump(static_cast<void*>(write_end), entries, SIZE_MAX), 0u);
+  DWORD available = 1;
+  ASSERT_TRUE(PeekNamedPipe(read_end, nullptr, 0, nullptr, &available, nullptr));
+  EXPECT_EQ(available, 0u) << "something was written";
+  CloseHandle(read_end);
+  CloseHandle(write_end);
+}
+#else
 TEST(dump_to_a_descriptor, writes_nothing_down_a_pipe) {
   int ends[2];
   ASSERT_EQ(pipe(ends), 0);

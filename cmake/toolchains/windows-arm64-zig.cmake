@@ -1,0 +1,16 @@
+# Windows on ARM64 (aarch64-windows-gnu), cross-built with the Clang bundled in
+# the pinned Zig (tools/zig; install it with 'npm ci' there). Zig brings its own
+# C++ runtime and Windows import libraries.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR ARM64)
+
+get_filename_component(_zig_bin "${CMAKE_CURRENT_LIST_DIR}/../../tools/zig/bin" ABSOLUTE)
+set(CMAKE_C_COMPILER "${_zig_bin}/aarch64-windows-cc")
+set(CMAKE_CXX_COMPILER "${_zig_bin}/aarch64-windows-c++")
+set(CMAKE_AR "${_zig_bin}/aarch64-windows-ar" CACHE FILEPATH "")
+set(CMAKE_RANLIB "${_zig_bin}/aarch64-windows-ranlib" CACHE FILEPATH "")
+
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)

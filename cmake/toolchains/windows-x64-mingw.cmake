@@ -1,0 +1,24 @@
+# Windows on x86-64, cross-built with Debian's mingw-w64 (posix thread model,
+# called by its full name: the win32 variant has no std::thread).
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+
+set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
+set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
+set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
+set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# The DLL carries its own copy of the C++ runtime and programs are linked
+# statically, so nothing but system DLLs has to be found at run time.
+set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+
+# Windows programs run under Wine: tools/wine/wine-x64 runs one; CTest starts
+# and stops the wine server around the tests.
+get_filename_component(QUORVEL_LORIMET_RUNNER "${CMAKE_CURRENT_LIST_DIR}/../../tools/wine/wine-x64" ABSOLUTE)
+set(QUORVEL_LORIMET_RUNNER_STATE "${CMAKE_BINARY_DIR}/wine")
+set(CMAKE_CROSSCOMPILING_EMULATOR "${QUORVEL_LORIMET_RUNNER};run;${QUORVEL_LORIMET_RUNNER_STATE}")

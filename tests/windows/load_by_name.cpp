@@ -1,0 +1,188 @@
+// Loads the DLL by its module file name, as a program that was never linked to
+// it would, finds each of the nine operations by its exported name, calls them
+// with real and impossible arguments, and checks the neutral results. Then
+// unloads it and loads it once more.
+//
+// The names are those of the Itanium C++ ABI that GNU-style Windows toolchains
+// use, with libstdc++'s tag on functions that return its std::string; the
+// plain-named entry point is found by its undecorated name.
+#include <windows.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "quorvel/lorimet/frame.hpp"
+
+#ifndef QUORVEL_LORIMET_MODULE_NAME
+#error "QUORVEL_LORIMET_MODULE_NAME must name the DLL"
+#endif
+
+#if defined(_GLIBCXX_USE_CXX11_ABI) && _GLIBCXX_USE_CXX11_ABI
+#define STRING_TAG "B5cxx11"
+#else
+#define STRING_TAG ""
+#endif
+
+namespace {
+
+namespace lorimet = quorvel::lorimet;
+static_assert(sizeof(std::size_t) == 8, "the names below spell the size type as 'y'");
+
+int failures = 0;
+
+void expect(bool ok, const char* what) {
+  if (!ok) {
+    std::printf("FAILED: %s\n", what);
+    ++failures;
+  }
+}
+
+// A pointer to a non-virtual member function, from the function's address:
+// in the Itanium ABI that is the address and a this-adjustment of 0.
+template <typename Member>
+Member member_at(FARPROC address) {
+  struct {
+    void* address;
+    std::ptrdiff_t adjustment;
+  } representation = {reinterpret_cast<void*>(address), 0};
+  static_assert(sizeof(Member) == sizeof(representation), "Itanium member pointers");
+  Member m;
+  std::memcpy(&m, &representation, sizeof m);
+  return m;
+}
+
+struct operations {
+  std::string (lorimet::frame::*name)() const noexcept;
+  std::string (lorimet::frame::*source_file)() const noexcept;
+  std::size_t (lorimet::frame::*source_line)() const noexcept;
+  std::string (*to_string)(const lorimet::frame&) noexcept;
+  std::string (*to_string_n)(const lorimet::frame*, std::size_t) noexcept;
+  std::size_t (*collect)(const void**, std::size_t, std::size_t) noexcept;
+  std::size_t (*dump_handle)(void*, const void* const*, std::size_t) noexcept;
+  std::size_t (*dump_path)(const char*, const void* const*, std::size_t) noexcept;
+  void* (*return_nullptr)() noexcept;
+};
+
+FARPROC find(HMODULE module, const char* name) {
+  FARPROC p = GetProcAddress(module, name);
+  if (!p) std::printf("not exported: %s\n", name);
+  expect(p != nullptr, name);
+  return p;
+}
+
+template <typename F>
+F function_at(FARPROC p) {
+  F f;
+  static_assert(sizeof f == sizeof p, "");
+  std::memcpy(&f, &p, sizeof f);
+  return f;
+}
+
+bool load(HMODULE module, operations& ops) {
+  const int before = failures;
+  ops.name = member_at<decltype(ops.name)>(find(module, "_ZNK7quorvel7lorimet5frame4name" STRING_TAG "Ev"));
+  ops.source_file =
+      member_at<decltype(ops.source_file)>(find(module, "_ZNK7quorvel7lorimet5frame11source_file" STRING_TAG "Ev"));
+  ops.source_line =
+      member_at<decltype(ops.source_line)>(find(module, "_ZNK7quorvel7lorimet5frame11source_lineEv"));
+  ops.to_string = function_at<decltype(ops.to_string)>(
+      find(module, "_ZN7quorvel7lorimet9to_string" STRING_TAG "ERKNS0_5frameE"));
+  ops.to_string_n = function_at<decltype(ops.to_string_n)>(
+      find(module, "_ZN7quorvel7lorimet6detail9to_string" STRING_TAG "EPKNS0_5frameEy"));
+  ops.collect = function_at<decltype(ops.collect)>(
+      find(module, "_ZN7quorvel7lorimet6detail18this_thread_frames7collectEPPKvyy"));
+  ops.dump_handle = function_at<decltype(ops.dump_handle)>(
+      find(module, "_ZN7quorvel7lorimet6detail4dumpEPvPKPKvy"));
+  ops.dump_path = function_at<decltype(ops.dump_path)>(
+      find(module, "_ZN7quorvel7lorimet6detail4dumpEPKcPKPKvy"));
+  ops.return_nullptr =
+      function_at<decltype(ops.return_nullptr)>(find(module, "quorvel_lorimet_impl_return_nullptr"));
+  return failures == before;
+}
+
+void call_all(const operations& ops, const wchar_t* folder) {
+  void* no_access = VirtualAlloc(nullptr, 4096, MEM_RESERVE | MEM_COMMIT, PAGE_NOACCESS);
+  expect(no_access != nullptr, "VirtualAlloc");
+
+  wchar_t file_path[MAX_PATH];
+  std::swprintf(file_path, MAX_PATH, L"%ls\\handle.txt", folder);
+  HANDLE file = CreateFileW(file_path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  expect(file != INVALID_HANDLE_VALUE, "CreateFileW");
+  char dump_path[MAX_PATH];
+  std::snprintf(dump_path, sizeof dump_path, "%ls\\dumped.txt", folder);
+
+  const void* entries[4] = {&entries, &file, nullptr, no_access};
+  const void* const before[4] = {entries[0], entries[1], entries[2], entries[3]};
+  const lorimet::frame frames[2] = {lorimet::frame(&entries), lorimet::frame()};
+  const lorimet::frame* far_frame = static_cast<const lorimet::frame*>(no_access);
+  const std::size_t counts[] = {0, 4, SIZE_MAX};
+
+  for (std::size_t n : counts) {
+    for (const lorimet::frame* f : {&frames[0], &frames[1], far_frame}) {
+      expect((f->*ops.name)().empty(), "frame::name");
+      expect((f->*ops.source_file)().empty(), "frame::source_file");
+      expect((f->*ops.source_line)() == 0, "frame::source_line");
+      expect(ops.to_string(*f).empty(), "to_string(frame)");
+    }
+    expect(ops.to_string_n(frames, n).empty(), "to_string(frames, n)");
+    expect(ops.to_string_n(nullptr, n).empty(), "to_string(nullptr, n)");
+    expect(ops.to_string_n(far_frame, n).empty(), "to_string(no access, n)");
+    expect(ops.collect(entries, 0, n) == 0, "collect");
+    expect(ops.collect(nullptr, n, n) == 0, "collect(nullptr)");
+    expect(ops.collect(static_cast<const void**>(no_access), 0, n) == 0, "collect(no access)");
+    expect(ops.dump_handle(file, entries, n) == 0, "dump(HANDLE)");
+    expect(ops.dump_handle(nullptr, nullptr, n) == 0, "dump(nullptr HANDLE)");
+    expect(ops.dump_handle(no_access, static_cast<const void* const*>(no_access), n) == 0,
+           "dump(no access)");
+    expect(ops.dump_path(dump_path, entries, n) == 0, "dump(path)");
+    expect(ops.dump_path(nullptr, nullptr, n) == 0, "dump(nullptr path)");
+    expect(ops.dump_path(static_cast<const char*>(no_access), entries, n) == 0,
+           "dump(no access path)");
+    expect(ops.return_nullptr() == nullptr, "quorvel_lorimet_impl_return_nullptr");
+  }
+  expect(std::memcmp(entries, before, sizeof entries) == 0, "collect left the entries as they were");
+
+  LARGE_INTEGER size = {};
+  expect(GetFileSizeEx(file, &size) && size.QuadPart == 0, "nothing written to the HANDLE");
+  CloseHandle(file);
+  DeleteFileW(file_path);
+  expect(GetFileAttributesA(dump_path) == INVALID_FILE_ATTRIBUTES, "no file created at the path");
+  VirtualFree(no_access, 0, MEM_RELEASE);
+}
+
+}  // namespace
+
+int main() {
+  const wchar_t* const module_name = QUORVEL_LORIMET_MODULE_NAME;
+  wchar_t folder[MAX_PATH];
+  GetTempPathW(MAX_PATH, folder);
+  std::wstring work = std::wstring(folder) + L"quorvel_lorimet_load_" +
+                      std::to_wstring(GetCurrentProcessId());
+  CreateDirectoryW(work.c_str(), nullptr);
+
+  for (int round = 1; round <= 2; ++round) {
+    expect(GetModuleHandleW(module_name) == nullptr, "not loaded before LoadLibraryW");
+    HMODULE module = LoadLibraryW(module_name);
+    if (!module) {
+      std::printf("FAILED: LoadLibraryW(%ls): error %lu\n", module_name, GetLastError());
+      return 1;
+    }
+    wchar_t loaded[MAX_PATH];
+    GetModuleFileNameW(module, loaded, MAX_PATH);
+    std::printf("round %d: loaded %ls\n", round, loaded);
+
+    operations ops;
+    if (load(module, ops)) call_all(ops, work.c_str());
+    expect(FreeLibrary(module) != 0, "FreeLibrary");
+    expect(GetModuleHandleW(module_name) == nullptr, "unloaded after FreeLibrary");
+  }
+  RemoveDirectoryW(work.c_str());
+  expect(GetFileAttributesW(work.c_str()) == INVALID_FILE_ATTRIBUTES, "the folder was left empty");
+
+  std::printf("%s\n", failures ? "FAILED" : "all nine found by name and neutral, twice");
+  return failures ? 1 : 0;
+}
