@@ -17,8 +17,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 
-# Windows programs run under Wine: tools/wine/wine-x64 runs one; CTest starts
+# Windows programs run under the host's Wine (tools/wine/runner); CTest starts
 # and stops the wine server around the tests.
-get_filename_component(QUORVEL_LORIMET_RUNNER "${CMAKE_CURRENT_LIST_DIR}/../../tools/wine/wine-x64" ABSOLUTE)
-set(QUORVEL_LORIMET_RUNNER_STATE "${CMAKE_BINARY_DIR}/wine")
-set(CMAKE_CROSSCOMPILING_EMULATOR "${QUORVEL_LORIMET_RUNNER};run;${QUORVEL_LORIMET_RUNNER_STATE}")
+get_filename_component(_runner "${CMAKE_CURRENT_LIST_DIR}/../../tools/wine/runner" ABSOLUTE)
+set(QUORVEL_LORIMET_RUNNER "${_runner};x64")
+set(CMAKE_CROSSCOMPILING_EMULATOR "${QUORVEL_LORIMET_RUNNER};run;${CMAKE_BINARY_DIR}")
