@@ -1,0 +1,23 @@
+// The floor: out-of-line functions of the same shapes as the library's
+// operations, built into their own shared library with the same flags. What
+// a call to one of these costs is the least any exported operation can cost.
+#ifndef QUORVEL_LORIMET_BENCH_FLOOR_HPP
+#define QUORVEL_LORIMET_BENCH_FLOOR_HPP
+
+#include <cstddef>
+#include <string>
+
+#define LORIMET_FLOOR_API __attribute__((visibility("default")))
+
+namespace lorimet_floor {
+
+// Builds an empty string in the caller's result: name, source_file, to_string.
+LORIMET_FLOOR_API std::string string_result(const void*, std::size_t) noexcept;
+// Returns 0: source_line, collect, both dumps.
+LORIMET_FLOOR_API std::size_t count_result(const void*, const void*, std::size_t) noexcept;
+// Returns a null pointer: the plain-named entry point.
+LORIMET_FLOOR_API void* pointer_result() noexcept;
+
+}  // namespace lorimet_floor
+
+#endif

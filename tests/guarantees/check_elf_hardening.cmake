@@ -1,0 +1,48 @@
+cmake_minimum_required(VERSION 3.18)
+
+# The shared library is hardened: full RELRO (a GNU_RELRO segment and
+# immediate binding), a non-executable stack, and the control-flow or branch
+# protection of its processor recorded in its property notes.
+#
+#   cmake -DLIBRARY=... -DREADELF=readelf -DPROCESSOR=x86_64|aarch64 -P this
+foreach(var LIBRARY READELF PROCESSOR)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "${var} is not set")
+  endif()
+endforeach()
+set(failures "")
+macro(read out)
+  execute_process(COMMAND "${READELF}" ${ARGN} "${LIBRARY}" OUTPUT_VARIABLE ${out} RESULT_VARIABLE rc)
+  if(rc)
+    message(FATAL_ERROR "readelf ${ARGN} failed")
+  endif()
+endmacro()
+
+read(segments -lW)
+if(NOT segments MATCHES "\n +GNU_RELRO ")
+  string(APPEND failures "  no GNU_RELRO segment\n")
+endif()
+if(NOT segments MATCHES "\n +GNU_STACK +[^\n]* RW  ")
+  string(APPEND failures "  the stack is not marked non-executable (GNU_STACK RW)\n")
+endif()
+
+read(dynamic -dW)
+if(NOT dynamic MATCHES "\\((FLAGS|FLAGS_1)\\) +Flags:[^\n]*(BIND_NOW| NOW)")
+  string(APPEND failures "  no immediate binding (BIND_NOW)\n")
+endif()
+
+read(notes -nW)
+if(PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$")
+  if(NOT notes MATCHES "x86 feature: [^\n]*IBT" OR NOT notes MATCHES "x86 feature: [^\n]*SHSTK")
+    string(APPEND failures "  no control-flow protection note (x86 feature: IBT, SHSTK)\n")
+  endif()
+elseif(PROCESSOR MATCHES "^(aarch64|arm64)$")
+  if(NOT notes MATCHES "AArch64 feature: [^\n]*BTI" OR NOT notes MATCHES "AArch64 feature: [^\n]*PAC")
+    string(APPEND failures "  no branch protection note (AArch64 feature: BTI, PAC)\n")
+  endif()
+endif()
+
+if(failures)
+  message(FATAL_ERROR "${LIBRARY} is not hardened:\n${failures}")
+endif()
+message(STATUS "${LIBRARY}: RELRO, BIND_NOW, non-executable stack, ${PROCESSOR} protection notes")

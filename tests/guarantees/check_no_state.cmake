@@ -1,0 +1,43 @@
+cmake_minimum_required(VERSION 3.18)
+
+# The library holds no state and no start-up code: neither its object files
+# nor the linked library have writable or thread-local data, initialisers or
+# finalisers.
+#
+#   cmake -DOBJECTS="a.o;b.o" -DLIBRARY=lib.so -DREADELF=readelf -P this
+foreach(var OBJECTS LIBRARY READELF)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "${var} is not set")
+  endif()
+endforeach()
+set(failures "")
+set(count 0)
+foreach(object IN LISTS OBJECTS LIBRARY)
+  execute_process(COMMAND "${READELF}" -SW "${object}" OUTPUT_VARIABLE sections RESULT_VARIABLE rc)
+  if(rc)
+    message(FATAL_ERROR "readelf failed on ${object}")
+  endif()
+  math(EXPR count "${count} + 1")
+  # [Nr] Name Type Address Off Size ...: sizes are hexadecimal.
+  string(REGEX MATCHALL "\\] [.][^ \n]+ +[A-Z_]+ +[0-9a-f]+ [0-9a-f]+ [0-9a-f]+" rows "${sections}")
+  foreach(row IN LISTS rows)
+    string(REGEX MATCH "\\] ([.][^ ]+) +[A-Z_]+ +[0-9a-f]+ [0-9a-f]+ ([0-9a-f]+)" _ "${row}")
+    set(name "${CMAKE_MATCH_1}")
+    math(EXPR size "0x${CMAKE_MATCH_2}")
+    if(size GREATER 0 AND name MATCHES "^[.](data|bss|tdata|tbss|init_array|fini_array|ctors|dtors|preinit_array)([.].*)?$")
+      string(APPEND failures "  ${object}: ${name} holds ${size} bytes\n")
+    endif()
+  endforeach()
+endforeach()
+if(count LESS 2)
+  message(FATAL_ERROR "no object files given")
+endif()
+execute_process(COMMAND "${READELF}" -dW "${LIBRARY}" OUTPUT_VARIABLE dynamic RESULT_VARIABLE rc)
+string(REGEX MATCHALL "\\((INIT|FINI|INIT_ARRAY|FINI_ARRAY|PREINIT_ARRAY)\\)" entries "${dynamic}")
+if(rc OR entries)
+  string(APPEND failures "  ${LIBRARY}: start-up or shut-down entries ${entries}\n")
+endif()
+if(failures)
+  message(FATAL_ERROR "state or start-up code of the library's own:\n${failures}")
+endif()
+message(STATUS "${count} files: no writable data, no thread-local data, no initialisers")

@@ -1,0 +1,100 @@
+cmake_minimum_required(VERSION 3.18)
+
+# Runs DRIVER under callgrind, reads the instructions executed inside each
+# operation per call, prints them beside the floor of the same shape (the
+# same count for a function compiled from the same body into a library of its
+# own), and fails if any operation costs more than its floor.
+#
+#   cmake -DVALGRIND=valgrind -DANNOTATE=callgrind_annotate -DDRIVER=call_each
+#         -DCALLS=1000 -DOUT=callgrind.out -P this
+foreach(var VALGRIND ANNOTATE DRIVER CALLS OUT)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "${var} is not set")
+  endif()
+endforeach()
+
+execute_process(COMMAND "${VALGRIND}" --tool=callgrind --callgrind-out-file=${OUT}
+                        --dump-instr=no "${DRIVER}" ${CALLS}
+                RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE log)
+if(rc)
+  message(FATAL_ERROR "callgrind failed (${rc}):\n${log}")
+endif()
+execute_process(COMMAND "${ANNOTATE}" --auto=no --show-percs=no --threshold=100 --inclusive=no "${OUT}"
+                OUTPUT_VARIABLE profile RESULT_VARIABLE rc)
+if(rc)
+  message(FATAL_ERROR "callgrind_annotate failed")
+endif()
+string(REPLACE "\n" ";" profile "${profile}")
+
+# instructions_per_call(OUT NEEDLE): self instructions of the function whose
+# name holds NEEDLE, divided by CALLS; fails unless it divides evenly. With
+# debug information a function's instructions are listed once per source file
+# they came from (its own and the headers inlined into it), so they are added.
+set(failures "")
+function(instructions_per_call out needle)
+  set(found "")
+  foreach(line IN LISTS profile)
+    if(line MATCHES "^ *([0-9,]+) +(.*)$")
+      set(count "${CMAKE_MATCH_1}")
+      string(FIND "${CMAKE_MATCH_2}" "${needle}" at)
+      if(NOT at EQUAL -1)
+        list(APPEND found "${count}")
+      endif()
+    endif()
+  endforeach()
+  if(NOT found)
+    set(failures "${failures}  '${needle}' is not in the profile\n" PARENT_SCOPE)
+    set(${out} "?" PARENT_SCOPE)
+    return()
+  endif()
+  string(REPLACE "," "" found "${found}")
+  set(total 0)
+  foreach(count IN LISTS found)
+    math(EXPR total "${total} + ${count}")
+  endforeach()
+  math(EXPR per_call "${total} / ${CALLS}")
+  math(EXPR rest "${total} % ${CALLS}")
+  if(NOT rest EQUAL 0)
+    set(failures "${failures}  '${needle}': ${total} instructions is not ${CALLS} equal calls\n"
+        PARENT_SCOPE)
+  endif()
+  set(${out} "${per_call}" PARENT_SCOPE)
+endfunction()
+
+instructions_per_call(floor_string "lorimet_floor::string_result")
+instructions_per_call(floor_count "lorimet_floor::count_result")
+instructions_per_call(floor_pointer "lorimet_floor::pointer_result")
+
+# operation | text to find in the profile | shape
+set(operations
+  "frame::name|quorvel::lorimet::frame::name|string"
+  "frame::source_file|quorvel::lorimet::frame::source_file|string"
+  "frame::source_line|quorvel::lorimet::frame::source_line|count"
+  "to_string(frame)|quorvel::lorimet::to_string|string"
+  "detail::to_string(frames, n)|quorvel::lorimet::detail::to_string|string"
+  "this_thread_frames::collect|quorvel::lorimet::detail::this_thread_frames::collect|count"
+  "dump(handle, frames, n)|quorvel::lorimet::detail::dump(void*|count"
+  "dump(path, frames, n)|quorvel::lorimet::detail::dump(char const*|count"
+  "quorvel_lorimet_impl_return_nullptr|quorvel_lorimet_impl_return_nullptr|pointer")
+
+set(table "instructions per call, inside the function (callgrind, ${CALLS} calls each):\n")
+string(APPEND table "  operation                                 cost  floor\n")
+foreach(row IN LISTS operations)
+  string(REPLACE "|" ";" row "${row}")
+  list(GET row 0 label)
+  list(GET row 1 needle)
+  list(GET row 2 shape)
+  instructions_per_call(cost "${needle}")
+  set(floor "${floor_${shape}}")
+  string(LENGTH "${label}" width)
+  math(EXPR pad "40 - ${width}")
+  string(REPEAT " " ${pad} spaces)
+  string(APPEND table "  ${label}${spaces}${cost}  ${floor}\n")
+  if(cost MATCHES "^[0-9]+$" AND floor MATCHES "^[0-9]+$" AND cost GREATER floor)
+    string(APPEND failures "  ${label} costs ${cost} instructions, above its floor of ${floor}\n")
+  endif()
+endforeach()
+message("${table}")
+if(failures)
+  message(FATAL_ERROR "${failures}")
+endif()
