@@ -47,8 +47,9 @@ struct row {
 std::vector<row> rows;
 
 void add(const std::string& name, std::function<void(benchmark::State&)> body) {
-  benchmark::RegisterBenchmark(name.c_str(), [body](benchmark::State& s) { body(s); })
-      ->Unit(benchmark::kNanosecond);
+  benchmark::RegisterBenchmark(name.c_str(), [body](benchmark::State& s) {
+    body(s);
+  })->Unit(benchmark::kNanosecond);
 }
 
 template <typename F>
@@ -64,9 +65,8 @@ void register_all() {
   add("floor: count result", [](benchmark::State& s) {
     measure(s, [] { return lorimet_floor::count_result(entries, entries, depth); });
   });
-  add("floor: pointer result", [](benchmark::State& s) {
-    measure(s, [] { return lorimet_floor::pointer_result(); });
-  });
+  add("floor: pointer result",
+      [](benchmark::State& s) { measure(s, [] { return lorimet_floor::pointer_result(); }); });
 
   // Real work on this platform.
   add("real: backtrace()", [](benchmark::State& s) {
@@ -155,7 +155,9 @@ void print_table(const recording_reporter& results) {
     const auto it = results.spread.find(name);
     return it == results.spread.end() ? 0.0 : it->second;
   };
-  std::printf("\n| operation | ns/call | floor ns/call | operation / floor | real work | real ns/call | real / operation |\n");
+  std::printf(
+      "\n| operation | ns/call | floor ns/call | operation / floor | real work | real ns/call | "
+      "real / operation |\n");
   std::printf("|---|---:|---:|---:|---|---:|---:|\n");
   for (const row& r : rows) {
     const auto op = ns.find(r.name), floor = ns.find(r.floor), real = ns.find(r.real);

@@ -17,18 +17,22 @@ using lorimet_tests::guarded_page;
 
 // Where the pointer arguments point.
 enum class memory {
-  null,        // null pointers, and a frame nothing was captured into
-  no_access,   // a page that faults on any read or write
-  read_only,   // a page that faults on any write
-  ordinary,    // the caller's writable arrays, holding known values
+  null,       // null pointers, and a frame nothing was captured into
+  no_access,  // a page that faults on any read or write
+  read_only,  // a page that faults on any write
+  ordinary,   // the caller's writable arrays, holding known values
 };
 
 const char* name_of(memory m) {
   switch (m) {
-    case memory::null: return "null";
-    case memory::no_access: return "no_access";
-    case memory::read_only: return "read_only";
-    case memory::ordinary: return "ordinary";
+    case memory::null:
+      return "null";
+    case memory::no_access:
+      return "no_access";
+    case memory::read_only:
+      return "read_only";
+    case memory::ordinary:
+      return "ordinary";
   }
   return "?";
 }
@@ -73,8 +77,9 @@ class neutral_results : public ::testing::TestWithParam<std::tuple<memory, std::
       case memory::no_access:
       case memory::read_only:
         point_into(new (page_.data()) caller_memory());
-        page_.protect(std::get<0>(GetParam()) == memory::no_access ? guarded_page::access::none
-                                                                  : guarded_page::access::read_only);
+        page_.protect(std::get<0>(GetParam()) == memory::no_access
+                          ? guarded_page::access::none
+                          : guarded_page::access::read_only);
         return;
     }
   }
@@ -120,16 +125,15 @@ TEST_P(neutral_results, every_operation) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    table, neutral_results,
-    ::testing::Combine(::testing::Values(memory::null, memory::no_access, memory::read_only,
-                                         memory::ordinary),
-                       ::testing::ValuesIn(counts)),
-    [](const ::testing::TestParamInfo<neutral_results::ParamType>& info) {
-      const std::size_t n = std::get<1>(info.param);
-      return std::string(name_of(std::get<0>(info.param))) + "_count_" +
-             (n == SIZE_MAX ? std::string("max") : std::to_string(n));
-    });
+INSTANTIATE_TEST_SUITE_P(table, neutral_results,
+                         ::testing::Combine(::testing::Values(memory::null, memory::no_access,
+                                                              memory::read_only, memory::ordinary),
+                                            ::testing::ValuesIn(counts)),
+                         [](const ::testing::TestParamInfo<neutral_results::ParamType>& info) {
+                           const std::size_t n = std::get<1>(info.param);
+                           return std::string(name_of(std::get<0>(info.param))) + "_count_" +
+                                  (n == SIZE_MAX ? std::string("max") : std::to_string(n));
+                         });
 
 // Returned strings are the caller's: changing one changes no later result.
 TEST(returned_strings, are_the_callers_own) {
@@ -140,10 +144,14 @@ TEST(returned_strings, are_the_callers_own) {
     std::string (*call)(const lorimet::frame&, const lorimet::frame*);
   } const cases[] = {
       {"name", [](const lorimet::frame& x, const lorimet::frame*) { return x.name(); }},
-      {"source_file", [](const lorimet::frame& x, const lorimet::frame*) { return x.source_file(); }},
-      {"to_string(frame)", [](const lorimet::frame& x, const lorimet::frame*) { return lorimet::to_string(x); }},
+      {"source_file",
+       [](const lorimet::frame& x, const lorimet::frame*) { return x.source_file(); }},
+      {"to_string(frame)",
+       [](const lorimet::frame& x, const lorimet::frame*) { return lorimet::to_string(x); }},
       {"to_string(frames, n)",
-       [](const lorimet::frame&, const lorimet::frame* xs) { return lorimet::detail::to_string(xs, 2); }},
+       [](const lorimet::frame&, const lorimet::frame* xs) {
+         return lorimet::detail::to_string(xs, 2);
+       }},
   };
   for (const auto& c : cases) {
     std::string first = c.call(f, fs);

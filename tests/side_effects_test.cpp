@@ -152,13 +152,12 @@ TEST(concurrency, all_threads_see_the_neutral_results) {
   auto hammer = [&] {
     while (!go.load()) std::this_thread::yield();
     for (int i = 0; i < 20000; ++i) {
-      const bool ok = shared.name().empty() && shared.source_file().empty() &&
-                      shared.source_line() == 0 && lorimet::to_string(shared).empty() &&
-                      lorimet::detail::to_string(frames, 2).empty() &&
-                      this_thread_frames::collect(entries, 0, 32) == 0 &&
-                      dump(static_cast<void*>(entries), entries, 32) == 0 &&
-                      dump("trace.txt", entries, 32) == 0 &&
-                      quorvel_lorimet_impl_return_nullptr() == nullptr;
+      const bool ok =
+          shared.name().empty() && shared.source_file().empty() && shared.source_line() == 0 &&
+          lorimet::to_string(shared).empty() && lorimet::detail::to_string(frames, 2).empty() &&
+          this_thread_frames::collect(entries, 0, 32) == 0 &&
+          dump(static_cast<void*>(entries), entries, 32) == 0 &&
+          dump("trace.txt", entries, 32) == 0 && quorvel_lorimet_impl_return_nullptr() == nullptr;
       if (!ok) wrong.fetch_add(1);
       calls.fetch_add(1, std::memory_order_relaxed);
     }

@@ -6,8 +6,8 @@
 #ifndef QUORVEL_LORIMET_HPP
 #define QUORVEL_LORIMET_HPP
 
+#include "quorvel/lorimet/capture.hpp"
 #include "quorvel/lorimet/export.hpp"
 #include "quorvel/lorimet/frame.hpp"
-#include "quorvel/lorimet/capture.hpp"
 
 #endif  // QUORVEL_LORIMET_HPP

@@ -26,8 +26,8 @@ int run(const char* mode) {
 
 TEST(system_calls, a_forbidden_one_kills_the_process) {
   const int status = run("forbidden");
-  ASSERT_TRUE(WIFSIGNALED(status)) << "strict seccomp did not stop a system call; exit "
-                                   << WEXITSTATUS(status);
+  ASSERT_TRUE(WIFSIGNALED(status))
+      << "strict seccomp did not stop a system call; exit " << WEXITSTATUS(status);
   EXPECT_EQ(WTERMSIG(status), SIGKILL);
 }
 

@@ -4,8 +4,8 @@
 #define QUORVEL_LORIMET_TESTS_GUARDED_PAGE_HPP
 
 #include <cstddef>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -37,7 +37,8 @@ class guarded_page {
   void protect(access a) {
 #if defined(_WIN32)
     DWORD old = 0;
-    check(VirtualProtect(data_, size_, a == access::none ? PAGE_NOACCESS : PAGE_READONLY, &old) != 0);
+    check(VirtualProtect(data_, size_, a == access::none ? PAGE_NOACCESS : PAGE_READONLY, &old) !=
+          0);
 #else
     check(mprotect(data_, size_, a == access::none ? PROT_NONE : PROT_READ) == 0);
 #endif

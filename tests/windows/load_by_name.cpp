@@ -83,11 +83,12 @@ F function_at(FARPROC p) {
 
 bool load(HMODULE module, operations& ops) {
   const int before = failures;
-  ops.name = member_at<decltype(ops.name)>(find(module, "_ZNK7quorvel7lorimet5frame4name" STRING_TAG "Ev"));
-  ops.source_file =
-      member_at<decltype(ops.source_file)>(find(module, "_ZNK7quorvel7lorimet5frame11source_file" STRING_TAG "Ev"));
-  ops.source_line =
-      member_at<decltype(ops.source_line)>(find(module, "_ZNK7quorvel7lorimet5frame11source_lineEv"));
+  ops.name = member_at<decltype(ops.name)>(
+      find(module, "_ZNK7quorvel7lorimet5frame4name" STRING_TAG "Ev"));
+  ops.source_file = member_at<decltype(ops.source_file)>(
+      find(module, "_ZNK7quorvel7lorimet5frame11source_file" STRING_TAG "Ev"));
+  ops.source_line = member_at<decltype(ops.source_line)>(
+      find(module, "_ZNK7quorvel7lorimet5frame11source_lineEv"));
   ops.to_string = function_at<decltype(ops.to_string)>(
       find(module, "_ZN7quorvel7lorimet9to_string" STRING_TAG "ERKNS0_5frameE"));
   ops.to_string_n = function_at<decltype(ops.to_string_n)>(
@@ -98,8 +99,8 @@ bool load(HMODULE module, operations& ops) {
       find(module, "_ZN7quorvel7lorimet6detail4dumpEPvPKPKvy"));
   ops.dump_path = function_at<decltype(ops.dump_path)>(
       find(module, "_ZN7quorvel7lorimet6detail4dumpEPKcPKPKvy"));
-  ops.return_nullptr =
-      function_at<decltype(ops.return_nullptr)>(find(module, "quorvel_lorimet_impl_return_nullptr"));
+  ops.return_nullptr = function_at<decltype(ops.return_nullptr)>(
+      find(module, "quorvel_lorimet_impl_return_nullptr"));
   return failures == before;
 }
 
@@ -144,7 +145,8 @@ void call_all(const operations& ops, const wchar_t* folder) {
            "dump(no access path)");
     expect(ops.return_nullptr() == nullptr, "quorvel_lorimet_impl_return_nullptr");
   }
-  expect(std::memcmp(entries, before, sizeof entries) == 0, "collect left the entries as they were");
+  expect(std::memcmp(entries, before, sizeof entries) == 0,
+         "collect left the entries as they were");
 
   LARGE_INTEGER size = {};
   expect(GetFileSizeEx(file, &size) && size.QuadPart == 0, "nothing written to the HANDLE");
@@ -160,8 +162,8 @@ int main() {
   const wchar_t* const module_name = QUORVEL_LORIMET_MODULE_NAME;
   wchar_t folder[MAX_PATH];
   GetTempPathW(MAX_PATH, folder);
-  std::wstring work = std::wstring(folder) + L"quorvel_lorimet_load_" +
-                      std::to_wstring(GetCurrentProcessId());
+  std::wstring work =
+      std::wstring(folder) + L"quorvel_lorimet_load_" + std::to_wstring(GetCurrentProcessId());
   CreateDirectoryW(work.c_str(), nullptr);
 
   for (int round = 1; round <= 2; ++round) {

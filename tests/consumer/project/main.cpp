@@ -13,8 +13,7 @@ int main() {
   int failures = 0;
   for (std::size_t n : counts) {
     const bool ok = f.name().empty() && f.source_file().empty() && f.source_line() == 0 &&
-                    lorimet::to_string(f).empty() &&
-                    lorimet::detail::to_string(&f, n).empty() &&
+                    lorimet::to_string(f).empty() && lorimet::detail::to_string(&f, n).empty() &&
                     lorimet::detail::to_string(nullptr, n).empty() &&
                     lorimet::detail::this_thread_frames::collect(entries, 0, n) == 0 &&
                     lorimet::detail::this_thread_frames::collect(nullptr, n, n) == 0 &&
