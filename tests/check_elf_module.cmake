@@ -5,11 +5,8 @@ cmake_minimum_required(VERSION 3.18)
 # type info or static initialisers; its SONAME is SONAME.
 #
 #   cmake -DLIBRARY=... -DEXPECTED=exports.txt -DSONAME=... -DNM=nm -DREADELF=readelf -P this
-foreach(var LIBRARY EXPECTED SONAME NM READELF)
-  if(NOT DEFINED ${var})
-    message(FATAL_ERROR "${var} is not set")
-  endif()
-endforeach()
+include("${CMAKE_CURRENT_LIST_DIR}/script_support.cmake")
+lorimet_require_defined(LIBRARY EXPECTED SONAME NM READELF)
 include("${CMAKE_CURRENT_LIST_DIR}/export_names.cmake")
 set(failures "")
 

@@ -8,11 +8,8 @@ cmake_minimum_required(VERSION 3.18)
 #   cmake -DLIBRARY=x.dll -DMODULE_NAME=x.dll -DMACHINE=ARM64|AMD64
 #         -DEXPECTED=exports.txt -DREADOBJ=llvm-readobj -DOBJDUMP=llvm-objdump
 #         -DCXXFILT=llvm-cxxfilt -P this
-foreach(var LIBRARY MODULE_NAME MACHINE EXPECTED READOBJ OBJDUMP CXXFILT)
-  if(NOT DEFINED ${var})
-    message(FATAL_ERROR "${var} is not set")
-  endif()
-endforeach()
+include("${CMAKE_CURRENT_LIST_DIR}/script_support.cmake")
+lorimet_require_defined(LIBRARY MODULE_NAME MACHINE EXPECTED READOBJ OBJDUMP CXXFILT)
 include("${CMAKE_CURRENT_LIST_DIR}/export_names.cmake")
 set(failures "")
 

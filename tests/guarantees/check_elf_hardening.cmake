@@ -5,11 +5,8 @@ cmake_minimum_required(VERSION 3.18)
 # protection of its processor recorded in its property notes.
 #
 #   cmake -DLIBRARY=... -DREADELF=readelf -DPROCESSOR=x86_64|aarch64 -P this
-foreach(var LIBRARY READELF PROCESSOR)
-  if(NOT DEFINED ${var})
-    message(FATAL_ERROR "${var} is not set")
-  endif()
-endforeach()
+include("${CMAKE_CURRENT_LIST_DIR}/../script_support.cmake")
+lorimet_require_defined(LIBRARY READELF PROCESSOR)
 set(failures "")
 macro(read out)
   execute_process(COMMAND "${READELF}" ${ARGN} "${LIBRARY}" OUTPUT_VARIABLE ${out} RESULT_VARIABLE rc)

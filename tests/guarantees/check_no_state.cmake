@@ -5,11 +5,8 @@ cmake_minimum_required(VERSION 3.18)
 # finalisers.
 #
 #   cmake -DOBJECTS="a.o;b.o" -DLIBRARY=lib.so -DREADELF=readelf -P this
-foreach(var OBJECTS LIBRARY READELF)
-  if(NOT DEFINED ${var})
-    message(FATAL_ERROR "${var} is not set")
-  endif()
-endforeach()
+include("${CMAKE_CURRENT_LIST_DIR}/../script_support.cmake")
+lorimet_require_defined(OBJECTS LIBRARY READELF)
 set(failures "")
 set(count 0)
 foreach(object IN LISTS OBJECTS LIBRARY)

@@ -7,11 +7,8 @@ cmake_minimum_required(VERSION 3.18)
 #
 #   cmake -DVALGRIND=valgrind -DANNOTATE=callgrind_annotate -DDRIVER=call_each
 #         -DCALLS=1000 -DOUT=callgrind.out -P this
-foreach(var VALGRIND ANNOTATE DRIVER CALLS OUT)
-  if(NOT DEFINED ${var})
-    message(FATAL_ERROR "${var} is not set")
-  endif()
-endforeach()
+include("${CMAKE_CURRENT_LIST_DIR}/../script_support.cmake")
+lorimet_require_defined(VALGRIND ANNOTATE DRIVER CALLS OUT)
 
 execute_process(COMMAND "${VALGRIND}" --tool=callgrind --callgrind-out-file=${OUT}
                         --dump-instr=no "${DRIVER}" ${CALLS}

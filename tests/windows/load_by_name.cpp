@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <type_traits>
 
 #include "quorvel/lorimet/frame.hpp"
 
@@ -40,20 +41,6 @@ void expect(bool ok, const char* what) {
   }
 }
 
-// A pointer to a non-virtual member function, from the function's address:
-// in the Itanium ABI that is the address and a this-adjustment of 0.
-template <typename Member>
-Member member_at(FARPROC address) {
-  struct {
-    void* address;
-    std::ptrdiff_t adjustment;
-  } representation = {reinterpret_cast<void*>(address), 0};
-  static_assert(sizeof(Member) == sizeof(representation), "Itanium member pointers");
-  Member m;
-  std::memcpy(&m, &representation, sizeof m);
-  return m;
-}
-
 struct operations {
   std::string (lorimet::frame::*name)() const noexcept;
   std::string (lorimet::frame::*source_file)() const noexcept;
@@ -66,41 +53,39 @@ struct operations {
   void* (*return_nullptr)() noexcept;
 };
 
-FARPROC find(HMODULE module, const char* name) {
-  FARPROC p = GetProcAddress(module, name);
-  if (!p) std::printf("not exported: %s\n", name);
-  expect(p != nullptr, name);
-  return p;
-}
-
-template <typename F>
-F function_at(FARPROC p) {
-  F f;
-  static_assert(sizeof f == sizeof p, "");
-  std::memcpy(&f, &p, sizeof f);
-  return f;
+// Points `target` at the export `name`. A pointer to a non-virtual member
+// function is, in the Itanium ABI, the function's address and a
+// this-adjustment of 0.
+template <typename Target>
+void bind_export(Target& target, HMODULE module, const char* name) {
+  FARPROC address = GetProcAddress(module, name);
+  if (!address) std::printf("not exported: %s\n", name);
+  expect(address != nullptr, name);
+  if constexpr (std::is_member_function_pointer<Target>::value) {
+    struct {
+      void* address;
+      std::ptrdiff_t adjustment;
+    } representation = {reinterpret_cast<void*>(address), 0};
+    static_assert(sizeof target == sizeof representation, "Itanium member pointers");
+    std::memcpy(&target, &representation, sizeof target);
+  } else {
+    static_assert(sizeof target == sizeof address, "");
+    std::memcpy(&target, &address, sizeof target);
+  }
 }
 
 bool load(HMODULE module, operations& ops) {
   const int before = failures;
-  ops.name = member_at<decltype(ops.name)>(
-      find(module, "_ZNK7quorvel7lorimet5frame4name" STRING_TAG "Ev"));
-  ops.source_file = member_at<decltype(ops.source_file)>(
-      find(module, "_ZNK7quorvel7lorimet5frame11source_file" STRING_TAG "Ev"));
-  ops.source_line = member_at<decltype(ops.source_line)>(
-      find(module, "_ZNK7quorvel7lorimet5frame11source_lineEv"));
-  ops.to_string = function_at<decltype(ops.to_string)>(
-      find(module, "_ZN7quorvel7lorimet9to_string" STRING_TAG "ERKNS0_5frameE"));
-  ops.to_string_n = function_at<decltype(ops.to_string_n)>(
-      find(module, "_ZN7quorvel7lorimet6detail9to_string" STRING_TAG "EPKNS0_5frameEy"));
-  ops.collect = function_at<decltype(ops.collect)>(
-      find(module, "_ZN7quorvel7lorimet6detail18this_thread_frames7collectEPPKvyy"));
-  ops.dump_handle = function_at<decltype(ops.dump_handle)>(
-      find(module, "_ZN7quorvel7lorimet6detail4dumpEPvPKPKvy"));
-  ops.dump_path = function_at<decltype(ops.dump_path)>(
-      find(module, "_ZN7quorvel7lorimet6detail4dumpEPKcPKPKvy"));
-  ops.return_nullptr = function_at<decltype(ops.return_nullptr)>(
-      find(module, "quorvel_lorimet_impl_return_nullptr"));
+  bind_export(ops.name, module, "_ZNK7quorvel7lorimet5frame4name" STRING_TAG "Ev");
+  bind_export(ops.source_file, module, "_ZNK7quorvel7lorimet5frame11source_file" STRING_TAG "Ev");
+  bind_export(ops.source_line, module, "_ZNK7quorvel7lorimet5frame11source_lineEv");
+  bind_export(ops.to_string, module, "_ZN7quorvel7lorimet9to_string" STRING_TAG "ERKNS0_5frameE");
+  bind_export(ops.to_string_n, module,
+              "_ZN7quorvel7lorimet6detail9to_string" STRING_TAG "EPKNS0_5frameEy");
+  bind_export(ops.collect, module, "_ZN7quorvel7lorimet6detail18this_thread_frames7collectEPPKvyy");
+  bind_export(ops.dump_handle, module, "_ZN7quorvel7lorimet6detail4dumpEPvPKPKvy");
+  bind_export(ops.dump_path, module, "_ZN7quorvel7lorimet6detail4dumpEPKcPKPKvy");
+  bind_export(ops.return_nullptr, module, "quorvel_lorimet_impl_return_nullptr");
   return failures == before;
 }
 
