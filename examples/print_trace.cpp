@@ -33,11 +33,11 @@ int main(int argc, char** argv) {
   std::cout << "dumped " << written << " frame(s) to " << path << "\n";
 
   if (captured == 0 && text.empty() && written == 0) {
-    std::cout << "\nThe trace is empty and " << path
-              << (file_exists ? " was left as it was" : " was not created")
-              << ": this program is linked to the library's null form, which captures\n"
-                 "nothing, describes every frame as empty and writes nothing, so stack traces\n"
-                 "are switched off at no cost, without a change to this program.\n";
+    std::cout << "\nThe trace is empty, and " << path
+              << (file_exists ? " was left as it was.\n" : " was not created.\n")
+              << "This program is linked to the library's null form: it captures nothing,\n"
+                 "describes every frame as empty and writes nothing. Stack traces are\n"
+                 "switched off at no cost, with no change to this program.\n";
   }
   return 0;
 }
