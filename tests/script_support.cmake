@@ -8,3 +8,13 @@ function(lorimet_require_defined)
     endif()
   endforeach()
 endfunction()
+
+# lorimet_run(OUT COMMAND...): runs COMMAND and puts its standard output in
+# OUT; fails, with what the command said, if it exits with an error.
+function(lorimet_run out)
+  execute_process(COMMAND ${ARGN} OUTPUT_VARIABLE output ERROR_VARIABLE error RESULT_VARIABLE rc)
+  if(rc)
+    message(FATAL_ERROR "failed (${rc}): ${ARGN}\n${error}")
+  endif()
+  set(${out} "${output}" PARENT_SCOPE)
+endfunction()

@@ -10,17 +10,13 @@ cmake_minimum_required(VERSION 3.18)
 include("${CMAKE_CURRENT_LIST_DIR}/../script_support.cmake")
 lorimet_require_defined(VALGRIND ANNOTATE DRIVER CALLS OUT)
 
-execute_process(COMMAND "${VALGRIND}" --tool=callgrind --callgrind-out-file=${OUT}
-                        --dump-instr=no "${DRIVER}" ${CALLS}
-                RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE log)
-if(rc)
-  message(FATAL_ERROR "callgrind failed (${rc}):\n${log}")
-endif()
-execute_process(COMMAND "${ANNOTATE}" --auto=no --show-percs=no --threshold=100 --inclusive=no "${OUT}"
-                OUTPUT_VARIABLE profile RESULT_VARIABLE rc)
-if(rc)
-  message(FATAL_ERROR "callgrind_annotate failed")
-endif()
+lorimet_run(_ "${VALGRIND}" --tool=callgrind --callgrind-out-file=${OUT} --dump-instr=no
+            "${DRIVER}" ${CALLS})
+lorimet_run(profile "${ANNOTATE}" --auto=no --show-percs=no --threshold=100 --inclusive=no
+            "${OUT}")
+# Square brackets would keep CMake from splitting the lines into a list.
+string(REPLACE "[" "<" profile "${profile}")
+string(REPLACE "]" ">" profile "${profile}")
 string(REPLACE "\n" ";" profile "${profile}")
 
 # instructions_per_call(OUT NEEDLE): self instructions of the function whose
