@@ -38,11 +38,7 @@ foreach(sym IN LISTS forbidden)
 endforeach()
 
 lorimet_run(dyn "${READELF}" -d "${LIBRARY}")
-if(NOT dyn MATCHES "\\(SONAME\\)[^\n]*\\[([^]\n]*)\\]")
-  string(APPEND failures "  no SONAME\n")
-elseif(NOT CMAKE_MATCH_1 STREQUAL SONAME)
-  string(APPEND failures "  SONAME is ${CMAKE_MATCH_1}, expected ${SONAME}\n")
-endif()
+lorimet_expect_recorded(failures "SONAME" "${dyn}" "\\(SONAME\\)[^\n]*\\[([^]\n]*)\\]" "${SONAME}")
 
 if(failures)
   message(FATAL_ERROR "${LIBRARY}:\n${failures}")

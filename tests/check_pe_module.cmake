@@ -47,11 +47,8 @@ if(NOT code_ranges)
 endif()
 
 lorimet_run(private "${OBJDUMP}" -p "${LIBRARY}")
-if(NOT private MATCHES "DLL name: ([^\r\n]+)")
-  string(APPEND failures "  no export directory\n")
-elseif(NOT CMAKE_MATCH_1 STREQUAL MODULE_NAME)
-  string(APPEND failures "  export directory names ${CMAKE_MATCH_1}, expected ${MODULE_NAME}\n")
-endif()
+lorimet_expect_recorded(failures "module name in the export directory" "${private}"
+                        "DLL name: ([^\r\n]+)" "${MODULE_NAME}")
 
 # Export table rows: ordinal, RVA, name.
 string(REGEX MATCH "Export Table:.*" table "${private}")

@@ -18,3 +18,16 @@ function(lorimet_run out)
   endif()
   set(${out} "${output}" PARENT_SCOPE)
 endfunction()
+
+# lorimet_expect_recorded(FAILURES WHAT TEXT REGEX EXPECTED): the name that a
+# module records (the first group of REGEX in TEXT, a tool's output) must be
+# EXPECTED; a missing or different one is added to the list in FAILURES.
+function(lorimet_expect_recorded failures_var what text regex expected)
+  set(failures "${${failures_var}}")
+  if(NOT text MATCHES "${regex}")
+    string(APPEND failures "  no ${what}\n")
+  elseif(NOT CMAKE_MATCH_1 STREQUAL expected)
+    string(APPEND failures "  ${what} is ${CMAKE_MATCH_1}, expected ${expected}\n")
+  endif()
+  set(${failures_var} "${failures}" PARENT_SCOPE)
+endfunction()
