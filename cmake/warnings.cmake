@@ -1,6 +1,11 @@
+# SPDX-License-Identifier: MIT
 # quorvel_lorimet_warnings(TARGET): the warnings every target of the project
-# builds with; MSVC also gets standard conformance and UTF-8 sources.
+# builds with. MSVC-like front ends (MSVC and clang-cl, which reads -Wall as
+# -Weverything) get /W4 with standard conformance and UTF-8 sources.
 function(quorvel_lorimet_warnings target)
-  target_compile_options(${target} PRIVATE
-    $<IF:$<CXX_COMPILER_ID:MSVC>,/W4 /permissive- /utf-8,-Wall -Wextra>)
+  if(MSVC)
+    target_compile_options(${target} PRIVATE /W4 /permissive- /utf-8)
+  else()
+    target_compile_options(${target} PRIVATE -Wall -Wextra)
+  endif()
 endfunction()

@@ -1,12 +1,12 @@
-cmake_minimum_required(VERSION 3.18)
-
 # Checks a built ELF shared library: its dynamic export table is exactly the
 # operations listed in EXPECTED, all of them functions; it holds no vtables,
-# type info or static initialisers; its SONAME is SONAME.
+# type info or static initialisers; its SONAME is SONAME. Those are looked for
+# in the full symbol table, so a stripped library fails: it cannot be checked.
 #
-#   cmake -DLIBRARY=... -DEXPECTED=exports.txt -DSONAME=... -DNM=nm -DREADELF=readelf -P this
+#   cmake -DLIBRARY=... -DEXPECTED=exports.txt -DSIZE_TYPE="unsigned long"
+#         -DSONAME=... -DNM=nm -DREADELF=readelf -P this
 include("${CMAKE_CURRENT_LIST_DIR}/script_support.cmake")
-lorimet_require_defined(LIBRARY EXPECTED SONAME NM READELF)
+lorimet_require_defined(LIBRARY EXPECTED SIZE_TYPE SONAME NM READELF)
 include("${CMAKE_CURRENT_LIST_DIR}/export_names.cmake")
 set(failures "")
 
@@ -27,11 +27,16 @@ foreach(line IN LISTS dynamic)
   endif()
   list(APPEND exported "${name}")
 endforeach()
-lorimet_compare_exports("${exported}" "${EXPECTED}" failures)
+lorimet_compare_exports("${exported}" "${EXPECTED}" "${SIZE_TYPE}" failures)
 
-# The full symbol table, where the build left one: nothing polymorphic and no
-# static initialiser anywhere in the library, exported or not.
-execute_process(COMMAND "${NM}" --defined-only "${LIBRARY}" OUTPUT_VARIABLE all ERROR_QUIET)
+# The full symbol table: nothing polymorphic and no static initialiser
+# anywhere in the library, exported or not.
+lorimet_run(sections "${READELF}" -SW "${LIBRARY}")
+if(NOT sections MATCHES " [.]symtab ")
+  message(FATAL_ERROR "${LIBRARY} has no symbol table (stripped): vtables, type info and "
+                      "static initialisers cannot be looked for")
+endif()
+lorimet_run(all "${NM}" --defined-only "${LIBRARY}")
 string(REGEX MATCHALL "[^\n]*(_ZTV|_ZTI|_ZTS|_GLOBAL__sub_I_|_GLOBAL__I_)[^\n]*" forbidden "${all}")
 foreach(sym IN LISTS forbidden)
   string(APPEND failures "  vtable, type info or static initialiser: ${sym}\n")

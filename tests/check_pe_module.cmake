@@ -1,15 +1,23 @@
-cmake_minimum_required(VERSION 3.18)
-
+# SPDX-License-Identifier: MIT
 # Checks a built Windows DLL from its PE headers: machine type, a DLL image,
 # the module name in its export directory, exactly the operations listed in
 # EXPECTED as named exports, each in an executable section and none a
 # forwarder, and the hardening flags of the optional header.
 #
+# With IMPORTS (a file listing DLL!function, one a line), the DLL must also be
+# minimal: it imports exactly those functions, and, as the ELF library in
+# artifact.no_state, holds no state and no start-up code of its own: no
+# writable data (.data, .bss), no thread-local data (.tls, a TLS directory,
+# whose callbacks are initialisers run at every thread start), no C runtime
+# initialisers (.CRT), and no debug information in the image (.debug_*, a
+# debug directory).
+#
 #   cmake -DLIBRARY=x.dll -DMODULE_NAME=x.dll -DMACHINE=ARM64|AMD64
-#         -DEXPECTED=exports.txt -DREADOBJ=llvm-readobj -DOBJDUMP=llvm-objdump
+#         -DEXPECTED=exports.txt -DSIZE_TYPE="unsigned long long"
+#         [-DIMPORTS=imports.txt] -DREADOBJ=llvm-readobj -DOBJDUMP=llvm-objdump
 #         -DCXXFILT=llvm-cxxfilt -P this
 include("${CMAKE_CURRENT_LIST_DIR}/script_support.cmake")
-lorimet_require_defined(LIBRARY MODULE_NAME MACHINE EXPECTED READOBJ OBJDUMP CXXFILT)
+lorimet_require_defined(LIBRARY MODULE_NAME MACHINE EXPECTED SIZE_TYPE READOBJ OBJDUMP CXXFILT)
 include("${CMAKE_CURRENT_LIST_DIR}/export_names.cmake")
 set(failures "")
 
@@ -90,7 +98,60 @@ foreach(name IN LISTS mangled)
   string(STRIP "${demangled}" demangled)
   list(APPEND exported "${demangled}")
 endforeach()
-lorimet_compare_exports("${exported}" "${EXPECTED}" failures)
+lorimet_compare_exports("${exported}" "${EXPECTED}" "${SIZE_TYPE}" failures)
+
+set(minimal "")
+if(IMPORTS)
+  # Imported functions as DLL!function, the DLL's name in upper case.
+  lorimet_run(import_dump "${READOBJ}" --coff-imports "${LIBRARY}")
+  set(imported "")
+  set(dll "")
+  string(REPLACE "\n" ";" import_lines "${import_dump}")
+  foreach(line IN LISTS import_lines)
+    if(line MATCHES "^  Name: (.+)$")
+      string(TOUPPER "${CMAKE_MATCH_1}" dll)
+    elseif(line MATCHES "^  Symbol: ([^ ]+)")
+      list(APPEND imported "${dll}!${CMAKE_MATCH_1}")
+    endif()
+  endforeach()
+  file(STRINGS "${IMPORTS}" allowed)
+  set(expected_imports "")
+  foreach(entry IN LISTS allowed)
+    if(NOT entry MATCHES "^([^!]+)!(.+)$")
+      message(FATAL_ERROR "${IMPORTS}: not DLL!function: ${entry}")
+    endif()
+    string(TOUPPER "${CMAKE_MATCH_1}" dll)
+    list(APPEND expected_imports "${dll}!${CMAKE_MATCH_2}")
+  endforeach()
+  list(SORT imported)
+  list(SORT expected_imports)
+  if(NOT imported STREQUAL expected_imports)
+    string(APPEND failures "  imports ${imported}, expected exactly ${expected_imports}\n")
+  endif()
+
+  foreach(section IN LISTS sections)
+    string(REGEX MATCH "Name: ([^ ]+)" _ "${section}")
+    set(name "${CMAKE_MATCH_1}")
+    if(name MATCHES "^[.](data|bss)")
+      string(APPEND failures "  ${name}: writable data\n")
+    elseif(name MATCHES "^[.]tls")
+      string(APPEND failures "  ${name}: thread-local data\n")
+    elseif(name MATCHES "^[.]CRT")
+      string(APPEND failures "  ${name}: the C runtime's initialisers\n")
+    elseif(name MATCHES "^[.]debug")
+      string(APPEND failures "  ${name}: debug information in the image\n")
+    endif()
+  endforeach()
+  if(NOT headers MATCHES "TLSTableSize: 0x0\n")
+    string(APPEND failures "  a TLS directory: thread-local data, and callbacks run at every thread start\n")
+  endif()
+  if(NOT headers MATCHES "DebugSize: 0x0\n")
+    string(APPEND failures "  a debug directory\n")
+  endif()
+  list(LENGTH imported n_imports)
+  string(REPLACE ";" ", " imported "${imported}")
+  set(minimal "; imports ${imported} only; no writable or thread-local data, no initialisers")
+endif()
 
 if(failures)
   message(FATAL_ERROR "${LIBRARY}:\n${failures}")
@@ -99,4 +160,4 @@ list(LENGTH exported n)
 list(LENGTH code_ranges n_code)
 math(EXPR n_code "${n_code} / 2")
 message(STATUS "${LIBRARY}: ${MACHINE} DLL ${MODULE_NAME}, ${n} exports, all expected, "
-               "all in the ${n_code} executable section(s)")
+               "all in the ${n_code} executable section(s)${minimal}")

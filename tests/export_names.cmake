@@ -1,16 +1,26 @@
+# SPDX-License-Identifier: MIT
 # Compares the demangled names a module exports with the list in a file.
-# Platform spellings are mapped to the list's: libstdc++'s [abi:...] tags and
-# libc++'s inline namespace go, and a 64-bit size type spelled
-# "unsigned long long" is "unsigned long".
+#
+# The list spells the size type as it is on LP64 platforms, "unsigned long";
+# SIZE_TYPE is its spelling on the platform checked ("unsigned long long" on
+# 64-bit Windows), put into the expected names, not taken out of the exported
+# ones, so that a parameter changed to another integer type still shows.
+# Only the standard library's own spellings are mapped: libstdc++'s
+# [abi:...] tags and libc++'s inline namespace go.
 function(lorimet_normalise_export out name)
   string(REGEX REPLACE "\\[abi:[a-z0-9]+\\]" "" name "${name}")
-  string(REPLACE "unsigned long long" "unsigned long" name "${name}")
   string(REPLACE "std::__1::" "std::" name "${name}")
   set(${out} "${name}" PARENT_SCOPE)
 endfunction()
 
-function(lorimet_compare_exports exported expected_file failures_var)
-  file(STRINGS "${expected_file}" expected)
+# lorimet_compare_exports(EXPORTED EXPECTED_FILE SIZE_TYPE FAILURES)
+function(lorimet_compare_exports exported expected_file size_type failures_var)
+  file(STRINGS "${expected_file}" listed)
+  set(expected "")
+  foreach(name IN LISTS listed)
+    string(REPLACE "unsigned long" "${size_type}" name "${name}")
+    list(APPEND expected "${name}")
+  endforeach()
   set(actual "")
   foreach(name IN LISTS exported)
     lorimet_normalise_export(name "${name}")

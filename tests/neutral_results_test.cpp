@@ -37,6 +37,9 @@ const char* name_of(memory m) {
   return "?";
 }
 
+// How GoogleTest prints a case's parameter: by name, not as bytes.
+void PrintTo(memory m, std::ostream* os) { *os << name_of(m); }
+
 const std::size_t counts[] = {0, 1, 64, SIZE_MAX};
 
 constexpr std::size_t entry_count = 64;

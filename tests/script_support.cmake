@@ -1,4 +1,6 @@
-# Shared by the check scripts run with cmake -P.
+# SPDX-License-Identifier: MIT
+# Shared by the check scripts run with cmake -P; each includes it first.
+cmake_minimum_required(VERSION 3.15...3.25)
 
 # lorimet_require_defined(VAR...): fails unless each -DVAR=... was given.
 function(lorimet_require_defined)
@@ -30,4 +32,18 @@ function(lorimet_expect_recorded failures_var what text regex expected)
     string(APPEND failures "  ${what} is ${CMAKE_MATCH_1}, expected ${expected}\n")
   endif()
   set(${failures_var} "${failures}" PARENT_SCOPE)
+endfunction()
+
+# lorimet_built_program(OUT DIR NAME CONFIG): the program NAME that a build in
+# DIR made, in the configuration's folder where a multi-config generator puts
+# it; fails if there is none.
+function(lorimet_built_program out dir name config)
+  foreach(candidate "${dir}/${config}/${name}" "${dir}/${config}/${name}.exe" "${dir}/${name}"
+                    "${dir}/${name}.exe")
+    if(EXISTS "${candidate}" AND NOT IS_DIRECTORY "${candidate}")
+      set(${out} "${candidate}" PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  message(FATAL_ERROR "no program ${name} was built in ${dir}")
 endfunction()

@@ -1,6 +1,8 @@
+# SPDX-License-Identifier: MIT
 # Windows on ARM64 (aarch64-windows-gnu), cross-built with the Clang bundled in
 # the pinned Zig (tools/zig; install it with 'npm ci' there). Zig brings its own
-# C++ runtime and Windows import libraries.
+# C++ runtime and Windows import libraries. DLLs are linked without them (see
+# windows-arm64-zig-rules.cmake).
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR ARM64)
 
@@ -9,6 +11,8 @@ set(CMAKE_C_COMPILER "${_zig_bin}/aarch64-windows-cc")
 set(CMAKE_CXX_COMPILER "${_zig_bin}/aarch64-windows-c++")
 set(CMAKE_AR "${_zig_bin}/aarch64-windows-ar" CACHE FILEPATH "")
 set(CMAKE_RANLIB "${_zig_bin}/aarch64-windows-ranlib" CACHE FILEPATH "")
+set(QUORVEL_LORIMET_ZIG_BIN "${_zig_bin}")
+set(CMAKE_USER_MAKE_RULES_OVERRIDE_CXX "${CMAKE_CURRENT_LIST_DIR}/windows-arm64-zig-rules.cmake")
 
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)

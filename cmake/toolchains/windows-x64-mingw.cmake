@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Windows on x86-64, cross-built with Debian's mingw-w64 (posix thread model,
 # called by its full name: the win32 variant has no std::thread).
 set(CMAKE_SYSTEM_NAME Windows)
@@ -12,9 +13,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# The DLL carries its own copy of the C++ runtime and programs are linked
-# statically, so nothing but system DLLs has to be found at run time.
-set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++")
+# Programs are linked statically, so nothing but system DLLs and the DLL
+# under test has to be found at run time. The DLL itself needs no runtime.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 
 # Windows programs run under the host's Wine (tools/wine/runner); CTest starts

@@ -1,29 +1,40 @@
-cmake_minimum_required(VERSION 3.18)
-
+# SPDX-License-Identifier: MIT
 # Configures, builds and runs the consumer project against an install tree.
+#
 #   cmake -DHOW=find_package|pkg-config -DPREFIX=... -DSOURCE=... -DBINARY=...
-#         -DGENERATOR=... -DCXX=... [-DCXX_FLAGS=... -DLINK_FLAGS=...] -P this
+#         -DGENERATOR=... -DCONFIG=Release [-DCXX=... -DCXX_FLAGS=... -DLINK_FLAGS=...]
+#         [-DTOOLCHAIN=file "-DEMULATOR=runner;..."] -P this
+#
 # The flags are the library build's own, so that a sanitized library gets a
-# sanitized consumer.
+# sanitized consumer. A cross build gives its toolchain file and the
+# emulator that runs its programs.
+include("${CMAKE_CURRENT_LIST_DIR}/../script_support.cmake")
+lorimet_require_defined(HOW PREFIX SOURCE BINARY GENERATOR CONFIG)
 file(REMOVE_RECURSE "${BINARY}")
 set(ENV{PKG_CONFIG_PATH} "")
 set(ENV{PKG_CONFIG_LIBDIR} "")
-foreach(libdir lib lib64 lib/x86_64-linux-gnu lib/aarch64-linux-gnu)
-  if(EXISTS "${PREFIX}/${libdir}/pkgconfig")
-    set(ENV{PKG_CONFIG_PATH} "${PREFIX}/${libdir}/pkgconfig")
-  endif()
-endforeach()
+file(GLOB _pc_dirs "${PREFIX}/lib*/pkgconfig" "${PREFIX}/lib/*/pkgconfig")
+string(REPLACE ";" ":" _pc_path "${_pc_dirs}")
+set(ENV{PKG_CONFIG_PATH} "${_pc_path}")
 
-macro(step)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc)
-  if(rc)
-    message(FATAL_ERROR "failed (${rc}): ${ARGN}")
-  endif()
-endmacro()
+set(options "-DCMAKE_PREFIX_PATH=${PREFIX}" "-DHOW=${HOW}" "-DCMAKE_BUILD_TYPE=${CONFIG}"
+            -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF)
+if(DEFINED CXX)
+  list(APPEND options "-DCMAKE_CXX_COMPILER=${CXX}" "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}"
+                      "-DCMAKE_EXE_LINKER_FLAGS=${LINK_FLAGS}")
+endif()
+if(DEFINED TOOLCHAIN)
+  # The package is found where it was unpacked, not only in the target's root.
+  list(APPEND options "-DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN}" -DCMAKE_FIND_ROOT_PATH_MODE_PACKAGE=BOTH)
+endif()
 
-step("${CMAKE_COMMAND}" -S "${SOURCE}" -B "${BINARY}" -G "${GENERATOR}"
-     "-DCMAKE_CXX_COMPILER=${CXX}" "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}"
-     "-DCMAKE_EXE_LINKER_FLAGS=${LINK_FLAGS}" "-DCMAKE_PREFIX_PATH=${PREFIX}" "-DHOW=${HOW}"
-     -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF)
-step("${CMAKE_COMMAND}" --build "${BINARY}")
-step("${BINARY}/consumer")
+lorimet_run(_ "${CMAKE_COMMAND}" -S "${SOURCE}" -B "${BINARY}" -G "${GENERATOR}" ${options})
+lorimet_run(_ "${CMAKE_COMMAND}" --build "${BINARY}" --config "${CONFIG}")
+
+lorimet_built_program(program "${BINARY}" consumer "${CONFIG}")
+execute_process(COMMAND ${EMULATOR} "${program}" RESULT_VARIABLE rc OUTPUT_VARIABLE output
+                ERROR_VARIABLE output)
+message("${output}")
+if(NOT rc STREQUAL "0")
+  message(FATAL_ERROR "${program} ended with ${rc}, not 0")
+endif()

@@ -1,5 +1,3 @@
-cmake_minimum_required(VERSION 3.18)
-
 # The shared library is hardened: full RELRO (a GNU_RELRO segment and
 # immediate binding), a non-executable stack, and the control-flow or branch
 # protection of its processor recorded in its property notes.
@@ -30,6 +28,8 @@ elseif(PROCESSOR MATCHES "^(aarch64|arm64)$")
   if(NOT notes MATCHES "AArch64 feature: [^\n]*BTI" OR NOT notes MATCHES "AArch64 feature: [^\n]*PAC")
     string(APPEND failures "  no branch protection note (AArch64 feature: BTI, PAC)\n")
   endif()
+else()
+  string(APPEND failures "  no protection note is known for processor '${PROCESSOR}'\n")
 endif()
 
 if(failures)

@@ -1,8 +1,6 @@
-cmake_minimum_required(VERSION 3.18)
-
 # The library holds no state and no start-up code: neither its object files
 # nor the linked library have writable or thread-local data, initialisers or
-# finalisers.
+# finalisers; and the library needs no other library (no NEEDED entry).
 #
 #   cmake -DOBJECTS="a.o;b.o" -DLIBRARY=lib.so -DREADELF=readelf -P this
 include("${CMAKE_CURRENT_LIST_DIR}/../script_support.cmake")
@@ -37,7 +35,15 @@ string(REGEX MATCHALL "\\((INIT|FINI|INIT_ARRAY|FINI_ARRAY|PREINIT_ARRAY)\\)" en
 if(entries)
   string(APPEND failures "  ${LIBRARY}: start-up or shut-down entries ${entries}\n")
 endif()
+string(REGEX MATCHALL "\\(NEEDED\\)[^\n]*" needed "${dynamic}")
+foreach(entry IN LISTS needed)
+  string(APPEND failures "  ${LIBRARY}: needs another library: ${entry}\n")
+endforeach()
+if(NOT dynamic MATCHES "\\(SONAME\\)")
+  message(FATAL_ERROR "no dynamic section read from ${LIBRARY}")
+endif()
 if(failures)
   message(FATAL_ERROR "state or start-up code of the library's own:\n${failures}")
 endif()
-message(STATUS "${count} files: no writable data, no thread-local data, no initialisers")
+message(STATUS "${count} files: no writable data, no thread-local data, no initialisers; "
+               "the library needs no other library")

@@ -1,5 +1,3 @@
-cmake_minimum_required(VERSION 3.18)
-
 # Runs DRIVER under callgrind, reads the instructions executed inside each
 # operation per call, prints them beside the floor of the same shape (the
 # same count for a function compiled from the same body into a library of its

@@ -1,5 +1,6 @@
-// No operation makes a system call: a separate process enters strict seccomp
-// mode and calls all nine; any system call would kill it. A process of its
+// No operation makes a system call: a separate process installs a seccomp
+// filter that allows nothing but exiting and calls all nine; any other
+// system call would kill it. A process of its
 // own, not a fork of this one, so that no runtime of this process (threads,
 // sanitizers) is half-copied into it.
 #include <spawn.h>
@@ -15,7 +16,7 @@ extern char** environ;
 namespace {
 
 int run(const char* mode) {
-  std::string program = STRICT_SECCOMP_CALLS;
+  std::string program = EXIT_ONLY_CALLS;
   char* argv[] = {&program[0], const_cast<char*>(mode), nullptr};
   pid_t child;
   if (posix_spawn(&child, program.c_str(), nullptr, nullptr, argv, environ) != 0) return -1;
@@ -27,8 +28,8 @@ int run(const char* mode) {
 TEST(system_calls, a_forbidden_one_kills_the_process) {
   const int status = run("forbidden");
   ASSERT_TRUE(WIFSIGNALED(status))
-      << "strict seccomp did not stop a system call; exit " << WEXITSTATUS(status);
-  EXPECT_EQ(WTERMSIG(status), SIGKILL);
+      << "the filter did not stop a write; exit " << WEXITSTATUS(status);
+  EXPECT_EQ(WTERMSIG(status), SIGSYS);
 }
 
 TEST(system_calls, none_in_any_operation) {

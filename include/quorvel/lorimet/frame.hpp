@@ -13,6 +13,10 @@
 //   - No call allocates, makes a system call, throws or keeps state: every call
 //     is thread-safe, with or without other calls on the same frame.
 //   - Every returned string is the caller's own.
+//
+// <functional> is included for std::less, which orders the addresses of
+// unrelated objects where the built-in < does not, and for std::hash, which
+// this header specialises so that frames work as keys.
 #ifndef QUORVEL_LORIMET_FRAME_HPP
 #define QUORVEL_LORIMET_FRAME_HPP
 
@@ -21,6 +25,13 @@
 #include <string>
 
 #include "quorvel/lorimet/export.hpp"
+
+// constexpr from C++14 on, where std::less is: the orderings of frame use it.
+#if __cplusplus >= 201402L || (defined(_MSVC_LANG) && _MSVC_LANG >= 201402L)
+#define QUORVEL_LORIMET_CONSTEXPR14 constexpr
+#else
+#define QUORVEL_LORIMET_CONSTEXPR14
+#endif
 
 namespace quorvel {
 namespace lorimet {
@@ -46,12 +57,12 @@ class frame {
   friend constexpr bool operator==(frame a, frame b) noexcept { return a.address_ == b.address_; }
   friend constexpr bool operator!=(frame a, frame b) noexcept { return !(a == b); }
   // std::less, unlike the built-in <, orders addresses of unrelated objects.
-  friend bool operator<(frame a, frame b) noexcept {
+  friend QUORVEL_LORIMET_CONSTEXPR14 bool operator<(frame a, frame b) noexcept {
     return std::less<const void*>()(a.address_, b.address_);
   }
-  friend bool operator>(frame a, frame b) noexcept { return b < a; }
-  friend bool operator<=(frame a, frame b) noexcept { return !(b < a); }
-  friend bool operator>=(frame a, frame b) noexcept { return !(a < b); }
+  friend QUORVEL_LORIMET_CONSTEXPR14 bool operator>(frame a, frame b) noexcept { return b < a; }
+  friend QUORVEL_LORIMET_CONSTEXPR14 bool operator<=(frame a, frame b) noexcept { return !(b < a); }
+  friend QUORVEL_LORIMET_CONSTEXPR14 bool operator>=(frame a, frame b) noexcept { return !(a < b); }
 
  private:
   const void* address_;

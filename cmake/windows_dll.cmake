@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: MIT
+# The Windows DLL: its name, its entry point and how it is linked.
+#
 # The DLL's file name is built from tags, each after a hyphen:
 #   <name>-<toolset>-<threading>-<architecture>-<major>_<minor>.dll
 # for example quorvel_lorimet_noop-vc143-mt-a64-1_88.dll. Each tag can be set
@@ -36,4 +39,24 @@ set(QUORVEL_LORIMET_VERSION_TAG "${PROJECT_VERSION_MAJOR}_${PROJECT_VERSION_MINO
 
 function(quorvel_lorimet_windows_module_name out base)
   set(${out} "${base}-${QUORVEL_LORIMET_TOOLSET_TAG}-${QUORVEL_LORIMET_THREADING_TAG}-${QUORVEL_LORIMET_ARCH_TAG}-${QUORVEL_LORIMET_VERSION_TAG}" PARENT_SCOPE)
+endfunction()
+
+# quorvel_lorimet_windows_dll(TARGET): makes TARGET the DLL. Its entry point
+# is src/dll_main.cpp's DllMain, which turns per-thread notifications off at
+# process attach and does nothing else. With the GNU toolchains it is linked
+# without the C and C++ runtime, so that nothing else runs at load, at thread
+# start or at thread exit, and without a time stamp, so that the same sources
+# give the same bytes: mingw-w64 GCC here; Zig's Clang through its own rule
+# (cmake/toolchains/windows-arm64-zig-rules.cmake).
+function(quorvel_lorimet_windows_dll target)
+  target_sources(${target} PRIVATE "${PROJECT_SOURCE_DIR}/src/dll_main.cpp")
+  quorvel_lorimet_windows_module_name(module_name ${target})
+  # The tags carry the version, so it takes no "lib" prefix and no version
+  # suffix of its own.
+  set_target_properties(${target} PROPERTIES OUTPUT_NAME "${module_name}" PREFIX "" IMPORT_PREFIX "")
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_link_options(${target} PRIVATE -nostdlib -nostartfiles "LINKER:-e,DllMain"
+      "LINKER:--no-insert-timestamp" $<$<NOT:$<CONFIG:Debug,RelWithDebInfo>>:-s>)
+    target_link_libraries(${target} PRIVATE kernel32)
+  endif()
 endfunction()

@@ -1,0 +1,49 @@
+# SPDX-License-Identifier: MIT
+# Install rules, in two components:
+#   runtime      what a program that uses the library needs at run time: the
+#                versioned shared library or the DLL
+#   development  what building against it needs: the headers, the link name,
+#                the import library or static archive, the CMake package and
+#                the pkg-config file
+include(CMakePackageConfigHelpers)
+set(_cmake_dir "${CMAKE_INSTALL_LIBDIR}/cmake/quorvel_lorimet")
+
+install(TARGETS quorvel_lorimet_noop EXPORT quorvel_lorimet_targets
+  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime NAMELINK_COMPONENT development
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development)
+install(DIRECTORY include/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT development)
+install(EXPORT quorvel_lorimet_targets NAMESPACE quorvel::
+  FILE quorvel_lorimet-targets.cmake DESTINATION "${_cmake_dir}" COMPONENT development)
+configure_package_config_file(cmake/quorvel_lorimet-config.cmake.in
+  "${PROJECT_BINARY_DIR}/quorvel_lorimet-config.cmake" INSTALL_DESTINATION "${_cmake_dir}")
+write_basic_package_version_file("${PROJECT_BINARY_DIR}/quorvel_lorimet-config-version.cmake"
+  COMPATIBILITY SameMinorVersion)
+install(FILES "${PROJECT_BINARY_DIR}/quorvel_lorimet-config.cmake"
+  "${PROJECT_BINARY_DIR}/quorvel_lorimet-config-version.cmake"
+  DESTINATION "${_cmake_dir}" COMPONENT development)
+
+# pkg-config: the link name is the library's file name without prefix/suffix.
+get_target_property(_link_name quorvel_lorimet_noop OUTPUT_NAME)
+if(NOT _link_name)
+  set(_link_name quorvel_lorimet_noop)
+endif()
+set(_pc_cflags "")
+if(NOT QUORVEL_LORIMET_SHARED)
+  set(_pc_cflags " -DQUORVEL_LORIMET_STATIC")
+endif()
+# Relative to the .pc file's own folder, so an install tree can be moved.
+file(RELATIVE_PATH _pc_prefix "/p/${CMAKE_INSTALL_LIBDIR}/pkgconfig" "/p")
+string(REGEX REPLACE "/$" "" _pc_prefix "${_pc_prefix}")
+configure_file(cmake/quorvel_lorimet_noop.pc.in "${PROJECT_BINARY_DIR}/quorvel_lorimet_noop.pc" @ONLY)
+install(FILES "${PROJECT_BINARY_DIR}/quorvel_lorimet_noop.pc"
+  DESTINATION "${CMAKE_INSTALL_LIBDIR}/pkgconfig" COMPONENT development)
+
+# The licence and the README: at the top of a Windows install tree, where
+# people look for them, and in the documentation folder elsewhere.
+if(WIN32)
+  set(_doc_dir .)
+else()
+  set(_doc_dir "${CMAKE_INSTALL_DOCDIR}")
+endif()
+install(FILES LICENSE README.md DESTINATION "${_doc_dir}" COMPONENT documentation)

@@ -1,0 +1,2 @@
+// SPDX-License-Identifier: MIT
+int parent_own() { return 0; }

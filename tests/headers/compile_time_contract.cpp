@@ -1,0 +1,39 @@
+// What the public headers promise at compile time, from C++11 on: every
+// operation is noexcept, and the header-only parts of frame are constexpr.
+#include "quorvel/lorimet.hpp"
+
+namespace {
+
+namespace lorimet = quorvel::lorimet;
+
+constexpr lorimet::frame empty_frame;
+constexpr lorimet::frame some_frame(&empty_frame);
+constexpr const void* const* no_entries = nullptr;
+
+// All nine operations, one row each.
+static_assert(noexcept(empty_frame.name()), "frame::name");
+static_assert(noexcept(empty_frame.source_file()), "frame::source_file");
+static_assert(noexcept(empty_frame.source_line()), "frame::source_line");
+static_assert(noexcept(lorimet::to_string(empty_frame)), "to_string(frame)");
+static_assert(noexcept(lorimet::detail::to_string(&empty_frame, 0)), "detail::to_string");
+static_assert(noexcept(lorimet::detail::this_thread_frames::collect(nullptr, 0, 0)), "collect");
+static_assert(noexcept(lorimet::detail::dump(static_cast<void*>(nullptr), no_entries, 0)),
+              "dump(handle)");
+static_assert(noexcept(lorimet::detail::dump(static_cast<const char*>(nullptr), no_entries, 0)),
+              "dump(path)");
+static_assert(noexcept(quorvel_lorimet_impl_return_nullptr()), "the plain-named entry point");
+
+static_assert(empty_frame.empty(), "");
+static_assert(!some_frame.empty(), "");
+static_assert(some_frame.address() == &empty_frame, "");
+static_assert(empty_frame != some_frame && !(empty_frame == some_frame), "");
+
+#if __cplusplus >= 201402L
+// Ordering is constexpr from C++14 on, as std::less is. (Unequal addresses
+// have no order in a constant expression; equal ones do.)
+static_assert(!(some_frame < some_frame) && !(some_frame > some_frame), "");
+static_assert(some_frame <= some_frame && some_frame >= some_frame, "");
+static_assert(!(empty_frame < empty_frame) && empty_frame >= empty_frame, "");
+#endif
+
+}  // namespace
