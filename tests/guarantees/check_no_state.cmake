@@ -1,11 +1,42 @@
-# The library holds no state and no start-up code: neither its object files
-# nor the linked library have writable or thread-local data, initialisers or
-# finalisers; and the library needs no other library (no NEEDED entry).
+# SPDX-License-Identifier: MIT
+# CHECK=state: the library holds no state and no start-up code: neither its
+# object files nor the linked library have writable or thread-local data,
+# initialisers or finalisers.
 #
-#   cmake -DOBJECTS="a.o;b.o" -DLIBRARY=lib.so -DREADELF=readelf -P this
+# CHECK=dependencies: the library needs no other library (no NEEDED entry).
+# That holds for an optimised build; unoptimised (OPTIMISED=0), the standard
+# library's string constructor is called out of line, from the C++ runtime,
+# so the check says so and the test is skipped.
+#
+#   cmake -DCHECK=state -DOBJECTS="a.o;b.o" -DLIBRARY=lib.so -DREADELF=readelf -P this
+#   cmake -DCHECK=dependencies -DOPTIMISED=1|0 -DLIBRARY=lib.so -DREADELF=readelf -P this
 include("${CMAKE_CURRENT_LIST_DIR}/../script_support.cmake")
-lorimet_require_defined(OBJECTS LIBRARY READELF)
+lorimet_require_defined(CHECK LIBRARY READELF)
 set(failures "")
+lorimet_run(dynamic "${READELF}" -dW "${LIBRARY}")
+if(NOT dynamic MATCHES "\\(SONAME\\)")
+  message(FATAL_ERROR "no dynamic section read from ${LIBRARY}")
+endif()
+
+if(CHECK STREQUAL "dependencies")
+  lorimet_require_defined(OPTIMISED)
+  if(NOT OPTIMISED)
+    message("artifact.no_dependencies needs an optimised build: unoptimised, the string "
+            "constructor is called in the C++ runtime")
+    return()
+  endif()
+  string(REGEX MATCHALL "\\(NEEDED\\)[^\n]*" needed "${dynamic}")
+  foreach(entry IN LISTS needed)
+    string(APPEND failures "  ${LIBRARY}: needs another library: ${entry}\n")
+  endforeach()
+  if(failures)
+    message(FATAL_ERROR "the library depends on others:\n${failures}")
+  endif()
+  message(STATUS "${LIBRARY}: needs no other library")
+  return()
+endif()
+
+lorimet_require_defined(OBJECTS)
 set(count 0)
 foreach(object IN LISTS OBJECTS LIBRARY)
   lorimet_run(sections "${READELF}" -SW "${object}")
@@ -30,20 +61,11 @@ endforeach()
 if(count LESS 2)
   message(FATAL_ERROR "no object files given")
 endif()
-lorimet_run(dynamic "${READELF}" -dW "${LIBRARY}")
 string(REGEX MATCHALL "\\((INIT|FINI|INIT_ARRAY|FINI_ARRAY|PREINIT_ARRAY)\\)" entries "${dynamic}")
 if(entries)
   string(APPEND failures "  ${LIBRARY}: start-up or shut-down entries ${entries}\n")
 endif()
-string(REGEX MATCHALL "\\(NEEDED\\)[^\n]*" needed "${dynamic}")
-foreach(entry IN LISTS needed)
-  string(APPEND failures "  ${LIBRARY}: needs another library: ${entry}\n")
-endforeach()
-if(NOT dynamic MATCHES "\\(SONAME\\)")
-  message(FATAL_ERROR "no dynamic section read from ${LIBRARY}")
-endif()
 if(failures)
   message(FATAL_ERROR "state or start-up code of the library's own:\n${failures}")
 endif()
-message(STATUS "${count} files: no writable data, no thread-local data, no initialisers; "
-               "the library needs no other library")
+message(STATUS "${count} files: no writable data, no thread-local data, no initialisers")
