@@ -1,0 +1,43 @@
+# SPDX-License-Identifier: MIT
+# Uses release packages as a user would: checks each against the .sha256 file
+# beside it, unpacks them into a fresh folder (a .zip or .tar.gz as it is;
+# .deb files with dpkg-deb, their /usr being the prefix), then builds and runs
+# the consumer project against what was unpacked (build_and_run.cmake).
+#
+#   cmake -DPACKAGE=file[;file...] (globs allowed) -DWORK=... -DHOW=... -DSOURCE=...
+#         -DGENERATOR=... -DCONFIG=... [-DCXX=...] [-DTOOLCHAIN=... -DEMULATOR=...] -P this
+include("${CMAKE_CURRENT_LIST_DIR}/../script_support.cmake")
+lorimet_require_defined(PACKAGE WORK)
+file(REMOVE_RECURSE "${WORK}")
+set(root "${WORK}/unpacked")
+file(MAKE_DIRECTORY "${root}")
+
+set(packages "")
+foreach(pattern IN LISTS PACKAGE)
+  file(GLOB found "${pattern}")
+  list(LENGTH found n)
+  if(NOT n EQUAL 1)
+    message(FATAL_ERROR "expected one package for ${pattern}, found ${n}: ${found}")
+  endif()
+  list(APPEND packages ${found})
+endforeach()
+
+set(PREFIX "${root}")
+foreach(package IN LISTS packages)
+  file(READ "${package}.sha256" listed)
+  file(SHA256 "${package}" actual)
+  get_filename_component(name "${package}" NAME)
+  if(NOT listed MATCHES "^${actual}  ${name}\n?$")
+    message(FATAL_ERROR "${name}: its checksum is ${actual}, not what ${name}.sha256 says: ${listed}")
+  endif()
+  if(package MATCHES "[.]deb$")
+    lorimet_run(_ dpkg-deb -x "${package}" "${root}")
+    set(PREFIX "${root}/usr")
+  else()
+    lorimet_run(_ "${CMAKE_COMMAND}" -E chdir "${root}" "${CMAKE_COMMAND}" -E tar xf "${package}")
+  endif()
+  message(STATUS "${name}: checksum as listed; unpacked")
+endforeach()
+
+set(BINARY "${WORK}/consumer")
+include("${CMAKE_CURRENT_LIST_DIR}/../consumer/build_and_run.cmake")
