@@ -65,4 +65,4 @@ for f in $files; do
 done
 [ "$count" -ge 15 ] || { echo "FAILED: only $count files to compare"; exit 1; }
 [ "$differ" -eq 0 ] || { echo "FAILED: $differ of $count shipped files differ"; exit 1; }
-echo "reproducible: $count shipped files the same in $first and $second, packaged $(( $(date +%s) - started ))s apart at most"
+echo "reproducible: $count shipped files the same in $first and $second, packaged a minute or more apart"
