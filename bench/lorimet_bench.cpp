@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a call to each operation costs, beside (a) its floor: a function of the
 // same shape in a shared library of its own, called the same way, and (b) what
 // a real capture costs on this platform: glibc's backtrace() for capture,

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # quorvel_lorimet_harden(TARGET): hardening of an ELF shared library built by
 # GCC or Clang: full RELRO with immediate binding, a non-executable stack, and
 # control-flow protection (x86-64) or branch protection (AArch64). Elsewhere it

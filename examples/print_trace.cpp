@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A caller of the stack-trace facility: capture this thread's frames, print
 // them, and dump them to the file named on the command line.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Capture and dump: nothing is captured and nothing is written. No argument is
 // looked at, so no pointer is followed and no handle or path is used.
 #include "quorvel/lorimet/capture.hpp"

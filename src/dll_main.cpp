@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The DLL's entry point, called by the C runtime's own. The library keeps no
 // per-thread state, so the loader is told not to call it as threads start and
 // end; nothing else happens at load or unload.

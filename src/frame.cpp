@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Frames described and turned into text: nothing is known, so every answer is
 // empty. No argument and no `this` is looked at.
 #include "quorvel/lorimet/frame.hpp"

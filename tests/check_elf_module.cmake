@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Checks a built ELF shared library: its dynamic export table is exactly the
 # operations listed in EXPECTED, all of them functions; it holds no vtables,
 # type info or static initialisers; its SONAME is SONAME. Those are looked for

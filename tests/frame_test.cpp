@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The frame value type: what callers build, copy, compare and hash in the
 // header, never through the library.
 #include <functional>

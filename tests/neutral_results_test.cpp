@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every operation gives its neutral result for every kind of argument, and
 // never touches the memory it is pointed at.
 #include <cstdint>

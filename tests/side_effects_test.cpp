@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Given real files, descriptors and arrays, the library still does nothing:
 // it creates, changes and writes nothing, and many threads at once see the
 // same neutral results.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The floor: out-of-line functions of the same shapes as the library's
 // operations, built into their own shared library with the same flags. What
 // a call to one of these costs is the least any exported operation can cost.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // quorvel/lorimet.hpp: the whole public interface.
 //
 // Null form: every operation returns its neutral result at once (0, an empty

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Calls each of the nine operations, and each floor function, exactly
 // `calls` times, for callgrind to count the instructions executed inside them.
 #include <cstddef>

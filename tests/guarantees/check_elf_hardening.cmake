@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The shared library is hardened: full RELRO (a GNU_RELRO segment and
 # immediate binding), a non-executable stack, and the control-flow or branch
 # protection of its processor recorded in its property notes.

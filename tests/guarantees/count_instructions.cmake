@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Runs DRIVER under callgrind, reads the instructions executed inside each
 # operation per call, prints them beside the floor of the same shape (the
 # same count for a function compiled from the same body into a library of its

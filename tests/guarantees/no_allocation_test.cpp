@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // No operation allocates: every global allocation function is replaced here
 // and counted around calls to all nine.
 #include <atomic>

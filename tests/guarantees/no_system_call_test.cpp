@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // No operation makes a system call: a separate process installs a seccomp
 // filter that allows nothing but exiting and calls all nine; any other
 // system call would kill it. A process of its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the public headers promise at compile time, from C++11 on: every
 // operation is noexcept, and the header-only parts of frame are constexpr.
 #include "quorvel/lorimet.hpp"

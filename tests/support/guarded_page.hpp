@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One page of memory whose access can be taken away, so that a read or write
 // through a pointer into it faults at once instead of going unnoticed.
 #ifndef QUORVEL_LORIMET_TESTS_GUARDED_PAGE_HPP

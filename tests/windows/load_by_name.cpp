@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Loads the DLL by its module file name, as a program that was never linked to
 // it would, finds each of the nine operations by its exported name, calls them
 // with real and impossible arguments, and checks the neutral results. Then

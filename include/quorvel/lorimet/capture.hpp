@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // quorvel/lorimet/capture.hpp: capturing the calling thread's frames, writing
 // frame entries out, and the library's plain-named entry point.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // quorvel/lorimet/export.hpp: the export switch, and nothing else.
 //
 // QUORVEL_LORIMET_API marks each function that the shared library exports.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // quorvel/lorimet/frame.hpp: one stack frame, and frames as text.
 //
 // A `frame` is a caller-owned value holding one frame entry: the address that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A program built against the installed library: every operation gives its
 // neutral result.
 #include <cstdint>
