@@ -2,8 +2,9 @@
 # The Windows DLL: its name, its entry point and how it is linked.
 #
 # The DLL's file name is built from tags, each after a hyphen:
-#   <name>-<toolset>-<threading>-<architecture>-<major>_<minor>.dll
-# for example quorvel_lorimet_noop-vc143-mt-a64-1_88.dll. Each tag can be set
+#   <name>-<toolset>-<threading>[-d]-<architecture>-<major>_<minor>.dll
+# for example quorvel_lorimet_noop-vc143-mt-a64-1_88.dll; an MSVC Debug
+# build's is quorvel_lorimet_noop-vc143-mt-d-a64-1_88.dll. Each tag can be set
 # from the cache; by default it is derived from the compiler and the target.
 
 if(MSVC AND MSVC_TOOLSET_VERSION)
@@ -37,8 +38,14 @@ set(QUORVEL_LORIMET_ARCH_TAG "${_arch_default}" CACHE STRING "Architecture tag o
 set(QUORVEL_LORIMET_VERSION_TAG "${PROJECT_VERSION_MAJOR}_${PROJECT_VERSION_MINOR}"
     CACHE STRING "Version tag of the DLL's name")
 
+# quorvel_lorimet_windows_module_name(OUT BASE [DEBUG_TAG]): the module name;
+# a debug build's carries its tag after the threading tag.
 function(quorvel_lorimet_windows_module_name out base)
-  set(${out} "${base}-${QUORVEL_LORIMET_TOOLSET_TAG}-${QUORVEL_LORIMET_THREADING_TAG}-${QUORVEL_LORIMET_ARCH_TAG}-${QUORVEL_LORIMET_VERSION_TAG}" PARENT_SCOPE)
+  set(threading "${QUORVEL_LORIMET_THREADING_TAG}")
+  if(ARGN)
+    string(APPEND threading "-${ARGN}")
+  endif()
+  set(${out} "${base}-${QUORVEL_LORIMET_TOOLSET_TAG}-${threading}-${QUORVEL_LORIMET_ARCH_TAG}-${QUORVEL_LORIMET_VERSION_TAG}" PARENT_SCOPE)
 endfunction()
 
 # quorvel_lorimet_windows_dll(TARGET): makes TARGET the DLL. Its entry point
@@ -54,6 +61,13 @@ function(quorvel_lorimet_windows_dll target)
   # The tags carry the version, so it takes no "lib" prefix and no version
   # suffix of its own.
   set_target_properties(${target} PROPERTIES OUTPUT_NAME "${module_name}" PREFIX "" IMPORT_PREFIX "")
+  if(MSVC)
+    # MSVC's Debug configuration uses the debug runtime, whose std::string is
+    # laid out differently: its DLL must not be mistaken for Release's. It
+    # carries the tag "d", as MSVC marks its own debug runtime.
+    quorvel_lorimet_windows_module_name(debug_name ${target} d)
+    set_target_properties(${target} PROPERTIES OUTPUT_NAME_DEBUG "${debug_name}")
+  endif()
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_link_options(${target} PRIVATE -nostdlib -nostartfiles "LINKER:-e,DllMain"
       "LINKER:--no-insert-timestamp" $<$<NOT:$<CONFIG:Debug,RelWithDebInfo>>:-s>)

@@ -2,7 +2,9 @@
 # Checks a built Windows DLL from its PE headers: machine type, a DLL image,
 # the module name in its export directory, exactly the operations listed in
 # EXPECTED as named exports, each in an executable section and none a
-# forwarder, and the hardening flags of the optional header.
+# forwarder, and the hardening flags of the optional header. With CXXFILT,
+# the exported names are demangled (Itanium, the GNU toolchains' ABI) before
+# they are compared; without, they are compared as they stand (MSVC's).
 #
 # With IMPORTS (a file listing DLL!function, one a line), the DLL must also be
 # minimal: it imports exactly those functions, and, as the ELF library in
@@ -15,9 +17,9 @@
 #   cmake -DLIBRARY=x.dll -DMODULE_NAME=x.dll -DMACHINE=ARM64|AMD64
 #         -DEXPECTED=exports.txt -DSIZE_TYPE="unsigned long long"
 #         [-DIMPORTS=imports.txt] -DREADOBJ=llvm-readobj -DOBJDUMP=llvm-objdump
-#         -DCXXFILT=llvm-cxxfilt -P this
+#         [-DCXXFILT=llvm-cxxfilt] -P this
 include("${CMAKE_CURRENT_LIST_DIR}/script_support.cmake")
-lorimet_require_defined(LIBRARY MODULE_NAME MACHINE EXPECTED SIZE_TYPE READOBJ OBJDUMP CXXFILT)
+lorimet_require_defined(LIBRARY MODULE_NAME MACHINE EXPECTED SIZE_TYPE READOBJ OBJDUMP)
 include("${CMAKE_CURRENT_LIST_DIR}/export_names.cmake")
 set(failures "")
 
@@ -92,12 +94,15 @@ foreach(row IN LISTS rows)
   endif()
 endforeach()
 
-set(exported "")
-foreach(name IN LISTS mangled)
-  lorimet_run(demangled "${CXXFILT}" "${name}")
-  string(STRIP "${demangled}" demangled)
-  list(APPEND exported "${demangled}")
-endforeach()
+set(exported "${mangled}")
+if(CXXFILT)
+  set(exported "")
+  foreach(name IN LISTS mangled)
+    lorimet_run(demangled "${CXXFILT}" "${name}")
+    string(STRIP "${demangled}" demangled)
+    list(APPEND exported "${demangled}")
+  endforeach()
+endif()
 lorimet_compare_exports("${exported}" "${EXPECTED}" "${SIZE_TYPE}" failures)
 
 set(minimal "")

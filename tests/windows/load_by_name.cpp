@@ -4,9 +4,11 @@
 // with real and impossible arguments, and checks the neutral results. Then
 // unloads it and loads it once more.
 //
-// The names are those of the Itanium C++ ABI that GNU-style Windows toolchains
-// use, with libstdc++'s tag on functions that return its std::string; the
-// plain-named entry point is found by its undecorated name.
+// The names are those of the DLL's C++ ABI. With MSVC they come from the
+// committed list (QUORVEL_LORIMET_EXPORT_NAMES, generated from
+// tests/exports_msvc.txt); with the GNU-style toolchains they are the Itanium
+// names below, with libstdc++'s tag on functions that return its
+// std::string. The plain-named entry point has its undecorated name in both.
 #include <windows.h>
 
 #include <cstddef>
@@ -22,16 +24,34 @@
 #error "QUORVEL_LORIMET_MODULE_NAME must name the DLL"
 #endif
 
+namespace {
+
+namespace lorimet = quorvel::lorimet;
+
+// The exported names, in the order of `operations` below.
+const char* const export_names[] = {
+#if defined(QUORVEL_LORIMET_EXPORT_NAMES)
+#include QUORVEL_LORIMET_EXPORT_NAMES
+#else
 #if defined(_GLIBCXX_USE_CXX11_ABI) && _GLIBCXX_USE_CXX11_ABI
 #define STRING_TAG "B5cxx11"
 #else
 #define STRING_TAG ""
 #endif
-
-namespace {
-
-namespace lorimet = quorvel::lorimet;
-static_assert(sizeof(std::size_t) == 8, "the names below spell the size type as 'y'");
+    // The size type is spelled 'y', unsigned long long: 64-bit Windows.
+    "_ZNK7quorvel7lorimet5frame4name" STRING_TAG "Ev",
+    "_ZNK7quorvel7lorimet5frame11source_file" STRING_TAG "Ev",
+    "_ZNK7quorvel7lorimet5frame11source_lineEv",
+    "_ZN7quorvel7lorimet9to_string" STRING_TAG "ERKNS0_5frameE",
+    "_ZN7quorvel7lorimet6detail9to_string" STRING_TAG "EPKNS0_5frameEy",
+    "_ZN7quorvel7lorimet6detail18this_thread_frames7collectEPPKvyy",
+    "_ZN7quorvel7lorimet6detail4dumpEPvPKPKvy",
+    "_ZN7quorvel7lorimet6detail4dumpEPKcPKPKvy",
+    "quorvel_lorimet_impl_return_nullptr",
+#endif
+};
+static_assert(sizeof export_names / sizeof *export_names == 9, "nine names");
+static_assert(sizeof(std::size_t) == 8, "64-bit Windows");
 
 int failures = 0;
 
@@ -56,37 +76,37 @@ struct operations {
 
 // Points `target` at the export `name`. A pointer to a non-virtual member
 // function is, in the Itanium ABI, the function's address and a
-// this-adjustment of 0.
+// this-adjustment of 0; in MSVC's, for a class without bases, the address
+// alone, as a plain function pointer is.
 template <typename Target>
 void bind_export(Target& target, HMODULE module, const char* name) {
   FARPROC address = GetProcAddress(module, name);
   if (!address) std::printf("not exported: %s\n", name);
   expect(address != nullptr, name);
-  if constexpr (std::is_member_function_pointer<Target>::value) {
+  if constexpr (sizeof target == sizeof address) {
+    std::memcpy(&target, &address, sizeof target);
+  } else {
+    static_assert(std::is_member_function_pointer<Target>::value, "");
     struct {
       void* address;
       std::ptrdiff_t adjustment;
     } representation = {reinterpret_cast<void*>(address), 0};
     static_assert(sizeof target == sizeof representation, "Itanium member pointers");
     std::memcpy(&target, &representation, sizeof target);
-  } else {
-    static_assert(sizeof target == sizeof address, "");
-    std::memcpy(&target, &address, sizeof target);
   }
 }
 
 bool load(HMODULE module, operations& ops) {
   const int before = failures;
-  bind_export(ops.name, module, "_ZNK7quorvel7lorimet5frame4name" STRING_TAG "Ev");
-  bind_export(ops.source_file, module, "_ZNK7quorvel7lorimet5frame11source_file" STRING_TAG "Ev");
-  bind_export(ops.source_line, module, "_ZNK7quorvel7lorimet5frame11source_lineEv");
-  bind_export(ops.to_string, module, "_ZN7quorvel7lorimet9to_string" STRING_TAG "ERKNS0_5frameE");
-  bind_export(ops.to_string_n, module,
-              "_ZN7quorvel7lorimet6detail9to_string" STRING_TAG "EPKNS0_5frameEy");
-  bind_export(ops.collect, module, "_ZN7quorvel7lorimet6detail18this_thread_frames7collectEPPKvyy");
-  bind_export(ops.dump_handle, module, "_ZN7quorvel7lorimet6detail4dumpEPvPKPKvy");
-  bind_export(ops.dump_path, module, "_ZN7quorvel7lorimet6detail4dumpEPKcPKPKvy");
-  bind_export(ops.return_nullptr, module, "quorvel_lorimet_impl_return_nullptr");
+  bind_export(ops.name, module, export_names[0]);
+  bind_export(ops.source_file, module, export_names[1]);
+  bind_export(ops.source_line, module, export_names[2]);
+  bind_export(ops.to_string, module, export_names[3]);
+  bind_export(ops.to_string_n, module, export_names[4]);
+  bind_export(ops.collect, module, export_names[5]);
+  bind_export(ops.dump_handle, module, export_names[6]);
+  bind_export(ops.dump_path, module, export_names[7]);
+  bind_export(ops.return_nullptr, module, export_names[8]);
   return failures == before;
 }
 

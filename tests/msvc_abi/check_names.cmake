@@ -1,0 +1,50 @@
+# SPDX-License-Identifier: MIT
+# The names under which MSVC's ABI exports the nine operations, derived from
+# the public headers themselves: Clang, targeting MSVC, compiles a translation
+# unit that takes the address of each operation (take_addresses.cpp), against
+# a stand-in for the few standard headers that the public headers include
+# (std/), and the names the object file references must be exactly those in
+# EXPECTED, under each language standard in STANDARDS.
+#
+#   cmake -DCLANG=clang++ -DNM=llvm-nm -DTARGET=x86_64-pc-windows-msvc
+#         "-DSTANDARDS=c++14;c++17" -DINCLUDE=include -DEXPECTED=exports_msvc.txt
+#         -DWORK=dir -P this
+include("${CMAKE_CURRENT_LIST_DIR}/../script_support.cmake")
+lorimet_require_defined(CLANG NM TARGET STANDARDS INCLUDE EXPECTED WORK)
+file(MAKE_DIRECTORY "${WORK}")
+file(STRINGS "${EXPECTED}" expected)
+list(SORT expected)
+
+set(failures "")
+foreach(standard IN LISTS STANDARDS)
+  set(object "${WORK}/take_addresses-${TARGET}-${standard}.obj")
+  lorimet_run(_ "${CLANG}" "--target=${TARGET}" "-std=${standard}" -nostdinc
+              -isystem "${CMAKE_CURRENT_LIST_DIR}/std" -I "${INCLUDE}" -Wall -Wextra -Werror
+              -c "${CMAKE_CURRENT_LIST_DIR}/take_addresses.cpp" -o "${object}")
+  lorimet_run(symbols "${NM}" --undefined-only --format=just-symbols "${object}")
+  string(REPLACE "\n" ";" symbols "${symbols}")
+  set(referenced "")
+  foreach(symbol IN LISTS symbols)
+    # A caller of the DLL reaches each through its import slot, __imp_<name>.
+    string(REGEX REPLACE "^__imp_" "" symbol "${symbol}")
+    if(symbol MATCHES "quorvel")
+      list(APPEND referenced "${symbol}")
+    endif()
+  endforeach()
+  list(SORT referenced)
+  foreach(name IN LISTS referenced)
+    if(NOT name IN_LIST expected)
+      string(APPEND failures "  ${standard}: the headers declare ${name}, not in the list\n")
+    endif()
+  endforeach()
+  foreach(name IN LISTS expected)
+    if(NOT name IN_LIST referenced)
+      string(APPEND failures "  ${standard}: listed but not declared so by the headers: ${name}\n")
+    endif()
+  endforeach()
+endforeach()
+if(failures)
+  message(FATAL_ERROR "MSVC's names for ${TARGET} differ from ${EXPECTED}:\n${failures}")
+endif()
+list(LENGTH expected n)
+message(STATUS "${TARGET}: the headers give the ${n} names of ${EXPECTED} (${STANDARDS})")
