@@ -48,15 +48,26 @@ function(quorvel_lorimet_windows_module_name out base)
   set(${out} "${base}-${QUORVEL_LORIMET_TOOLSET_TAG}-${threading}-${QUORVEL_LORIMET_ARCH_TAG}-${QUORVEL_LORIMET_VERSION_TAG}" PARENT_SCOPE)
 endfunction()
 
-# quorvel_lorimet_windows_dll(TARGET): makes TARGET the DLL. Its entry point
+# quorvel_lorimet_minimal_dll(TARGET): a DLL of this project. Its entry point
 # is src/dll_main.cpp's DllMain, which turns per-thread notifications off at
 # process attach and does nothing else. With the GNU toolchains it is linked
 # without the C and C++ runtime, so that nothing else runs at load, at thread
 # start or at thread exit, and without a time stamp, so that the same sources
 # give the same bytes: mingw-w64 GCC here; Zig's Clang through its own rule
 # (cmake/toolchains/windows-arm64-zig-rules.cmake).
-function(quorvel_lorimet_windows_dll target)
+function(quorvel_lorimet_minimal_dll target)
   target_sources(${target} PRIVATE "${PROJECT_SOURCE_DIR}/src/dll_main.cpp")
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_link_options(${target} PRIVATE -nostdlib -nostartfiles "LINKER:-e,DllMain"
+      "LINKER:--no-insert-timestamp" $<$<NOT:$<CONFIG:Debug,RelWithDebInfo>>:-s>)
+    target_link_libraries(${target} PRIVATE kernel32)
+  endif()
+endfunction()
+
+# quorvel_lorimet_windows_dll(TARGET): makes TARGET the library's DLL: a
+# minimal DLL under the module name.
+function(quorvel_lorimet_windows_dll target)
+  quorvel_lorimet_minimal_dll(${target})
   quorvel_lorimet_windows_module_name(module_name ${target})
   # The tags carry the version, so it takes no "lib" prefix and no version
   # suffix of its own.
@@ -67,10 +78,5 @@ function(quorvel_lorimet_windows_dll target)
     # carries the tag "d", as MSVC marks its own debug runtime.
     quorvel_lorimet_windows_module_name(debug_name ${target} d)
     set_target_properties(${target} PROPERTIES OUTPUT_NAME_DEBUG "${debug_name}")
-  endif()
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    target_link_options(${target} PRIVATE -nostdlib -nostartfiles "LINKER:-e,DllMain"
-      "LINKER:--no-insert-timestamp" $<$<NOT:$<CONFIG:Debug,RelWithDebInfo>>:-s>)
-    target_link_libraries(${target} PRIVATE kernel32)
   endif()
 endfunction()

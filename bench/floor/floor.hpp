@@ -8,7 +8,13 @@
 #include <cstddef>
 #include <string>
 
+#if !defined(_WIN32)
 #define LORIMET_FLOOR_API __attribute__((visibility("default")))
+#elif defined(LORIMET_FLOOR_BUILDING)
+#define LORIMET_FLOOR_API __declspec(dllexport)
+#else
+#define LORIMET_FLOOR_API __declspec(dllimport)
+#endif
 
 namespace lorimet_floor {
 

@@ -53,25 +53,14 @@ function(instructions_per_call out needle)
   set(${out} "${per_call}" PARENT_SCOPE)
 endfunction()
 
-instructions_per_call(floor_string "lorimet_floor::string_result")
-instructions_per_call(floor_count "lorimet_floor::count_result")
-instructions_per_call(floor_pointer "lorimet_floor::pointer_result")
-
-# operation | text to find in the profile | shape
-set(operations
-  "frame::name|quorvel::lorimet::frame::name|string"
-  "frame::source_file|quorvel::lorimet::frame::source_file|string"
-  "frame::source_line|quorvel::lorimet::frame::source_line|count"
-  "to_string(frame)|quorvel::lorimet::to_string|string"
-  "detail::to_string(frames, n)|quorvel::lorimet::detail::to_string|string"
-  "this_thread_frames::collect|quorvel::lorimet::detail::this_thread_frames::collect|count"
-  "dump(handle, frames, n)|quorvel::lorimet::detail::dump(void*|count"
-  "dump(path, frames, n)|quorvel::lorimet::detail::dump(char const*|count"
-  "quorvel_lorimet_impl_return_nullptr|quorvel_lorimet_impl_return_nullptr|pointer")
+include("${CMAKE_CURRENT_LIST_DIR}/operations.cmake")
+foreach(shape string count pointer)
+  instructions_per_call(floor_${shape} "${lorimet_floor_${shape}}")
+endforeach()
 
 set(table "instructions per call, inside the function (callgrind, ${CALLS} calls each):\n")
 string(APPEND table "  operation                                 cost  floor\n")
-foreach(row IN LISTS operations)
+foreach(row IN LISTS lorimet_operations)
   string(REPLACE "|" ";" row "${row}")
   list(GET row 0 label)
   list(GET row 1 needle)
