@@ -5,9 +5,9 @@
 //   print_trace FILE
 #include <cstdio>
 #include <iostream>
-#include <vector>
 
 #include "quorvel/lorimet.hpp"
+#include "quorvel/lorimet/io.hpp"
 
 namespace lorimet = quorvel::lorimet;
 
@@ -18,23 +18,18 @@ int main(int argc, char** argv) {
   }
   const char* path = argv[1];
 
-  const void* entries[64] = {};
-  const std::size_t captured =
-      lorimet::detail::this_thread_frames::collect(entries, 0, sizeof entries / sizeof *entries);
-  std::cout << "captured " << captured << " frame(s)\n";
+  const lorimet::trace trace = lorimet::trace::current();
+  std::cout << "captured " << trace.size() << " frame(s)\n";
+  std::cout << "trace:\n" << trace;
+  const std::size_t written = dump(trace, path);
+  std::cout << "dumped " << written << " frame(s) to " << path << "\n";
 
-  std::vector<lorimet::frame> frames(entries, entries + captured);
-  const std::string text = lorimet::detail::to_string(frames.data(), frames.size());
-  std::cout << "trace:\n" << (text.empty() ? "  (empty)\n" : text);
-
-  const std::size_t written = lorimet::detail::dump(path, entries, captured);
   std::FILE* file = std::fopen(path, "rb");
   const bool file_exists = file != nullptr;
   if (file) std::fclose(file);
-  std::cout << "dumped " << written << " frame(s) to " << path << "\n";
 
-  if (captured == 0 && text.empty() && written == 0) {
-    std::cout << "\nThe trace is empty, and " << path
+  if (trace.empty() && written == 0) {
+    std::cout << "\nThe trace is empty: nothing was printed above, and " << path
               << (file_exists ? " was left as it was.\n" : " was not created.\n")
               << "This program is linked to the library's null form: it captures nothing,\n"
                  "describes every frame as empty and writes nothing. Stack traces are\n"

@@ -2,8 +2,9 @@
 // Installs a seccomp filter that allows nothing but exiting: any other system
 // call, read and write included, kills the process. Then does what its
 // argument says and leaves with a bare exit:
-//   operations  call all nine with paths, descriptors and huge counts;
-//               exit 0 if every result was neutral, 1 if not
+//   operations  call all nine, and the trace type over them, with paths,
+//               descriptors and huge counts; exit 0 if every result was
+//               neutral, 1 if not
 //   forbidden   write one byte to standard error, which must kill it
 #include <fcntl.h>
 #include <linux/audit.h>
@@ -60,6 +61,10 @@ bool operations(int fd) {
     ok = ok && lorimet::detail::dump(reinterpret_cast<void*>(std::intptr_t{fd}), entries, n) == 0;
     ok = ok && lorimet::detail::dump("/tmp/quorvel_lorimet_trace.txt", entries, n) == 0;
     ok = ok && quorvel_lorimet_impl_return_nullptr() == nullptr;
+    const lorimet::trace t = lorimet::trace::current(0, n);
+    ok = ok && t.empty() && to_string(t).empty();
+    ok = ok && dump(t, "/tmp/quorvel_lorimet_trace.txt") == 0;
+    ok = ok && dump(t, reinterpret_cast<void*>(std::intptr_t{fd})) == 0;
   }
   return ok;
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // No operation allocates: every global allocation function is replaced here
-// and counted around calls to all nine.
+// and counted around calls to all nine, and to the trace type that callers
+// use over them.
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
@@ -73,6 +74,9 @@ TEST(allocation, none_in_any_operation) {
     sink += lorimet::detail::dump(static_cast<void*>(entries), entries, n);
     sink += lorimet::detail::dump("trace.txt", entries, n);
     sink += quorvel_lorimet_impl_return_nullptr() != nullptr;
+    // The public face over them: nothing is captured, so nothing is held.
+    const lorimet::trace t = lorimet::trace::current(0, n);
+    sink += t.size() + to_string(t).size() + dump(t, "trace.txt") + dump(t, entries);
   }
   const long during = allocations.load() - before;
 

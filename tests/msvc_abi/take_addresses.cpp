@@ -2,7 +2,8 @@
 // Takes the address of each of the nine exported operations, as a caller of
 // the DLL would, so that the object file references each by its decorated
 // name.
-#include "quorvel/lorimet.hpp"
+#include "quorvel/lorimet/capture.hpp"
+#include "quorvel/lorimet/frame.hpp"
 
 namespace lorimet = quorvel::lorimet;
 

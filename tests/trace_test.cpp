@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: MIT
+// The public trace type over the null form: every capture is empty, and
+// every use of it is the neutral one.
+#include <functional>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+
+#include <gtest/gtest.h>
+
+#include "quorvel/lorimet.hpp"
+#include "quorvel/lorimet/io.hpp"
+
+namespace {
+
+using quorvel::lorimet::trace;
+
+static_assert(std::is_nothrow_default_constructible<trace>::value, "");
+static_assert(
+    noexcept(trace::current()) && noexcept(trace::current(1)) && noexcept(trace::current(1, 2)),
+    "capture never throws");
+static_assert(noexcept(to_string(trace())) && noexcept(dump(trace(), "path")), "");
+
+TEST(trace, every_capture_is_empty) {
+  const trace captured[] = {trace::current(),     trace::current(0),
+                            trace::current(3),    trace::current(0, 0),
+                            trace::current(0, 1), trace::current(SIZE_MAX, SIZE_MAX)};
+  for (const trace& t : captured) {
+    EXPECT_TRUE(t.empty());
+    EXPECT_EQ(t.size(), 0u);
+    EXPECT_EQ(t.begin(), t.end());
+    EXPECT_EQ(t.rbegin(), t.rend());
+    EXPECT_EQ(t.data(), nullptr);
+    EXPECT_GT(t.max_size(), 0u);
+    EXPECT_EQ(t, trace());
+    EXPECT_FALSE(t < trace());
+    EXPECT_EQ(std::hash<trace>()(t), std::hash<trace>()(trace()));
+    EXPECT_THROW(t.at(0), std::out_of_range);
+    EXPECT_EQ(to_string(t), "");
+    EXPECT_EQ(dump(t, "trace.txt"), 0u);
+    EXPECT_EQ(dump(t, static_cast<void*>(nullptr)), 0u);
+  }
+}
+
+// Streamed, an empty trace or frame writes nothing: no character, and no
+// padding to the stream's width, which stays set for what comes next.
+TEST(trace, streams_nothing) {
+  std::ostringstream out;
+  out.width(12);
+  out << trace::current() << quorvel::lorimet::frame(&out);
+  EXPECT_EQ(out.str(), "");
+  EXPECT_EQ(out.width(), 12);
+  EXPECT_TRUE(out.good());
+}
+
+}  // namespace
