@@ -10,15 +10,7 @@ set(CMAKE_SYSTEM_PROCESSOR aarch64)
 set(CMAKE_C_COMPILER aarch64-linux-gnu-gcc)
 set(CMAKE_CXX_COMPILER aarch64-linux-gnu-g++)
 set(CMAKE_FIND_ROOT_PATH /usr/aarch64-linux-gnu)
-# Programs run here; libraries, headers and packages come from the target's
-# root. A user who keeps a package elsewhere can say so on the command line
-# (-DCMAKE_FIND_ROOT_PATH_MODE_PACKAGE=BOTH).
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-if(NOT DEFINED CMAKE_FIND_ROOT_PATH_MODE_PACKAGE)
-  set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-endif()
+include("${CMAKE_CURRENT_LIST_DIR}/target_root.cmake")
 
 find_program(QUORVEL_LORIMET_QEMU_AARCH64 qemu-aarch64-static)
 if(QUORVEL_LORIMET_QEMU_AARCH64)

@@ -14,15 +14,7 @@ set(CMAKE_RANLIB "${_zig_bin}/aarch64-windows-ranlib" CACHE FILEPATH "")
 set(QUORVEL_LORIMET_ZIG_BIN "${_zig_bin}")
 set(CMAKE_USER_MAKE_RULES_OVERRIDE_CXX "${CMAKE_CURRENT_LIST_DIR}/windows-arm64-zig-rules.cmake")
 
-# Programs run here; libraries, headers and packages come from the target's
-# root. A user who keeps a package elsewhere can say so on the command line
-# (-DCMAKE_FIND_ROOT_PATH_MODE_PACKAGE=BOTH).
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-if(NOT DEFINED CMAKE_FIND_ROOT_PATH_MODE_PACKAGE)
-  set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-endif()
+include("${CMAKE_CURRENT_LIST_DIR}/target_root.cmake")
 
 # ARM64 Windows programs run under arm64 Wine in an emulated arm64 root file
 # system (tools/wine/runner; 'runner arm64 prepare' sets it up, as root). Where

@@ -8,15 +8,7 @@ set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
 set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
 set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
 set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
-# Programs run here; libraries, headers and packages come from the target's
-# root. A user who keeps a package elsewhere can say so on the command line
-# (-DCMAKE_FIND_ROOT_PATH_MODE_PACKAGE=BOTH).
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-if(NOT DEFINED CMAKE_FIND_ROOT_PATH_MODE_PACKAGE)
-  set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-endif()
+include("${CMAKE_CURRENT_LIST_DIR}/target_root.cmake")
 
 # Programs are linked statically, so nothing but system DLLs and the DLL
 # under test has to be found at run time. The DLL itself needs no runtime.

@@ -16,3 +16,36 @@ set(lorimet_operations
 set(lorimet_floor_string "lorimet_floor::string_result")
 set(lorimet_floor_count "lorimet_floor::count_result")
 set(lorimet_floor_pointer "lorimet_floor::pointer_result")
+
+# lorimet_cost_table(MEASURE RULE TITLE): measures each floor function and
+# each operation with MEASURE(OUT NEEDLE), which gives "?" for what it cannot
+# measure (and says why in `failures`), prints them side by side under TITLE,
+# and adds to `failures` each operation that costs more than its floor (RULE
+# AT_MOST) or other than its floor (RULE EXACTLY). A macro, so that MEASURE
+# and it share the caller's `failures`.
+macro(lorimet_cost_table measure rule title)
+  foreach(_shape string count pointer)
+    cmake_language(CALL ${measure} _floor_${_shape} "${lorimet_floor_${_shape}}")
+  endforeach()
+  set(_table "${title}\n  operation                                 cost  floor\n")
+  foreach(_row IN LISTS lorimet_operations)
+    string(REPLACE "|" ";" _row "${_row}")
+    list(GET _row 0 _label)
+    list(GET _row 1 _needle)
+    list(GET _row 2 _shape)
+    cmake_language(CALL ${measure} _cost "${_needle}")
+    set(_floor "${_floor_${_shape}}")
+    string(LENGTH "${_label}" _width)
+    math(EXPR _pad "40 - ${_width}")
+    string(REPEAT " " ${_pad} _spaces)
+    string(APPEND _table "  ${_label}${_spaces}${_cost}  ${_floor}\n")
+    if(_cost MATCHES "^[0-9]+$" AND _floor MATCHES "^[0-9]+$")
+      if("${rule}" STREQUAL "AT_MOST" AND _cost GREATER _floor)
+        string(APPEND failures "  ${_label} costs ${_cost} instructions, above its floor of ${_floor}\n")
+      elseif("${rule}" STREQUAL "EXACTLY" AND NOT _cost EQUAL _floor)
+        string(APPEND failures "  ${_label} is ${_cost} instructions long, its floor ${_floor}\n")
+      endif()
+    endif()
+  endforeach()
+  message("${_table}")
+endmacro()

@@ -19,7 +19,8 @@ set(failures "")
 foreach(standard IN LISTS STANDARDS)
   set(object "${WORK}/take_addresses-${TARGET}-${standard}.obj")
   lorimet_run(_ "${CLANG}" "--target=${TARGET}" "-std=${standard}" -nostdinc
-              -isystem "${CMAKE_CURRENT_LIST_DIR}/std" -I "${INCLUDE}" -Wall -Wextra -Werror
+              -isystem "${CMAKE_CURRENT_LIST_DIR}/std" -I "${INCLUDE}"
+              -I "${CMAKE_CURRENT_LIST_DIR}/.." -Wall -Wextra -Werror
               -c "${CMAKE_CURRENT_LIST_DIR}/take_addresses.cpp" -o "${object}")
   lorimet_run(symbols "${NM}" --undefined-only --format=just-symbols "${object}")
   string(REPLACE "\n" ";" symbols "${symbols}")

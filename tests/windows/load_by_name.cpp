@@ -19,6 +19,7 @@
 #include <type_traits>
 
 #include "quorvel/lorimet/frame.hpp"
+#include "support/exported_operations.hpp"
 
 #ifndef QUORVEL_LORIMET_MODULE_NAME
 #error "QUORVEL_LORIMET_MODULE_NAME must name the DLL"
@@ -62,17 +63,7 @@ void expect(bool ok, const char* what) {
   }
 }
 
-struct operations {
-  std::string (lorimet::frame::*name)() const noexcept;
-  std::string (lorimet::frame::*source_file)() const noexcept;
-  std::size_t (lorimet::frame::*source_line)() const noexcept;
-  std::string (*to_string)(const lorimet::frame&) noexcept;
-  std::string (*to_string_n)(const lorimet::frame*, std::size_t) noexcept;
-  std::size_t (*collect)(const void**, std::size_t, std::size_t) noexcept;
-  std::size_t (*dump_handle)(void*, const void* const*, std::size_t) noexcept;
-  std::size_t (*dump_path)(const char*, const void* const*, std::size_t) noexcept;
-  void* (*return_nullptr)() noexcept;
-};
+using operations = lorimet_tests::exported_operations;
 
 // Points `target` at the export `name`. A pointer to a non-virtual member
 // function is, in the Itanium ABI, the function's address and a
