@@ -92,7 +92,8 @@ class trace {
     const size_type chunk = sizeof entries / sizeof *entries;
     QUORVEL_LORIMET_TRY {
       while (captured.size() < max_depth) {
-        const size_type wanted = std::min(chunk, max_depth - captured.size());
+        // Parenthesised: <windows.h> may have made min a macro.
+        const size_type wanted = (std::min)(chunk, max_depth - captured.size());
         // Leave out this function's own frame and those already taken.
         const size_type stored =
             detail::this_thread_frames::collect(entries, skip + 1 + captured.size(), wanted);
