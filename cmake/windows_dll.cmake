@@ -59,7 +59,8 @@ function(quorvel_lorimet_minimal_dll target)
   target_sources(${target} PRIVATE "${PROJECT_SOURCE_DIR}/src/dll_main.cpp")
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_link_options(${target} PRIVATE -nostdlib -nostartfiles "LINKER:-e,DllMain"
-      "LINKER:--no-insert-timestamp" $<$<NOT:$<CONFIG:Debug,RelWithDebInfo>>:-s>)
+      "LINKER:--no-insert-timestamp"
+      $<$<NOT:$<OR:$<CONFIG:Debug>,$<CONFIG:RelWithDebInfo>>>:-s>)
     target_link_libraries(${target} PRIVATE kernel32)
   endif()
 endfunction()
