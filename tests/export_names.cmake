@@ -46,3 +46,27 @@ function(lorimet_compare_exports exported expected_file size_type failures_var)
   endif()
   set(${failures_var} "${failures}" PARENT_SCOPE)
 endfunction()
+
+# lorimet_pe_export_table(RVAS NAMES TEXT): the rows of the export table in
+# TEXT, what llvm-objdump -p prints of a PE image: each row's RVA, as a
+# number, and its name, empty for an export by ordinal only.
+function(lorimet_pe_export_table rvas_var names_var text)
+  string(REGEX MATCH "Export Table:.*" table "${text}")
+  string(REGEX REPLACE "\n\n.*" "" table "${table}")
+  string(REGEX MATCHALL "\n +[0-9]+ +0x[0-9a-fA-F]+ +[^\n]*" rows "${table}")
+  set(rvas "")
+  set(names "")
+  foreach(row IN LISTS rows)
+    string(REGEX MATCH "0x([0-9a-fA-F]+) +([^\n ]*)" _ "${row}")
+    math(EXPR rva "0x${CMAKE_MATCH_1}")
+    list(APPEND rvas "${rva}")
+    # An empty name would vanish from a list: it is kept as "<none>".
+    if(CMAKE_MATCH_2 STREQUAL "")
+      list(APPEND names "<none>")
+    else()
+      list(APPEND names "${CMAKE_MATCH_2}")
+    endif()
+  endforeach()
+  set(${rvas_var} "${rvas}" PARENT_SCOPE)
+  set(${names_var} "${names}" PARENT_SCOPE)
+endfunction()

@@ -47,3 +47,18 @@ function(lorimet_built_program out dir name config)
   endforeach()
   message(FATAL_ERROR "no program ${name} was built in ${dir}")
 endfunction()
+
+# lorimet_one_file_each(OUT PATTERN...): the file that each glob PATTERN
+# matches; fails unless each matches exactly one.
+function(lorimet_one_file_each out)
+  set(files "")
+  foreach(pattern IN LISTS ARGN)
+    file(GLOB found "${pattern}")
+    list(LENGTH found n)
+    if(NOT n EQUAL 1)
+      message(FATAL_ERROR "expected one file for ${pattern}, found ${n}: ${found}")
+    endif()
+    list(APPEND files ${found})
+  endforeach()
+  set(${out} "${files}" PARENT_SCOPE)
+endfunction()

@@ -2,17 +2,10 @@
 # Debian's lintian finds no error in the packages. What it still reports is
 # shown; README lists each remaining warning with its reason.
 #
-#   cmake -DLINTIAN=lintian -DPACKAGE=a.deb;b.deb (globs allowed) -P this
+#   cmake -DLINTIAN=lintian -DPACKAGE=a.deb;b.deb (globs, one file each) -P this
 include("${CMAKE_CURRENT_LIST_DIR}/../script_support.cmake")
 lorimet_require_defined(LINTIAN PACKAGE)
-set(packages "")
-foreach(pattern IN LISTS PACKAGE)
-  file(GLOB found "${pattern}")
-  if(NOT found)
-    message(FATAL_ERROR "no package ${pattern}")
-  endif()
-  list(APPEND packages ${found})
-endforeach()
+lorimet_one_file_each(packages ${PACKAGE})
 execute_process(COMMAND "${LINTIAN}" --fail-on error --info --pedantic ${packages}
                 RESULT_VARIABLE rc OUTPUT_VARIABLE report ERROR_VARIABLE report)
 message("${report}")

@@ -4,7 +4,7 @@
 # .deb files with dpkg-deb, their /usr being the prefix), then builds and runs
 # the consumer project against what was unpacked (build_and_run.cmake).
 #
-#   cmake -DPACKAGE=file[;file...] (globs allowed) -DWORK=... -DHOW=... -DSOURCE=...
+#   cmake -DPACKAGE=file[;file...] (globs, one file each) -DWORK=... -DHOW=... -DSOURCE=...
 #         -DGENERATOR=... -DCONFIG=... [-DCXX=...] [-DTOOLCHAIN=... -DEMULATOR=...] -P this
 include("${CMAKE_CURRENT_LIST_DIR}/../script_support.cmake")
 lorimet_require_defined(PACKAGE WORK)
@@ -12,15 +12,7 @@ file(REMOVE_RECURSE "${WORK}")
 set(root "${WORK}/unpacked")
 file(MAKE_DIRECTORY "${root}")
 
-set(packages "")
-foreach(pattern IN LISTS PACKAGE)
-  file(GLOB found "${pattern}")
-  list(LENGTH found n)
-  if(NOT n EQUAL 1)
-    message(FATAL_ERROR "expected one package for ${pattern}, found ${n}: ${found}")
-  endif()
-  list(APPEND packages ${found})
-endforeach()
+lorimet_one_file_each(packages ${PACKAGE})
 
 set(PREFIX "${root}")
 foreach(package IN LISTS packages)
