@@ -3,8 +3,8 @@
 #   runtime      what a program that uses the library needs at run time: the
 #                versioned shared library or the DLL
 #   development  what building against it needs: the headers, the link name,
-#                the import library or static archive, the CMake package and
-#                the pkg-config file
+#                the import library or static archive (and with MSVC the
+#                DLL's PDB), the CMake package and the pkg-config file
 include(CMakePackageConfigHelpers)
 set(_cmake_dir "${CMAKE_INSTALL_LIBDIR}/cmake/quorvel_lorimet")
 
@@ -12,6 +12,12 @@ install(TARGETS quorvel_lorimet_noop EXPORT quorvel_lorimet_targets
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime NAMELINK_COMPONENT development
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development)
+if(MSVC AND QUORVEL_LORIMET_SHARED)
+  # The DLL's PDB, beside its import library: what a debugger needs to show
+  # the library's frames.
+  install(FILES $<TARGET_PDB_FILE:quorvel_lorimet_noop> DESTINATION ${CMAKE_INSTALL_LIBDIR}
+          COMPONENT development)
+endif()
 install(DIRECTORY include/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT development)
 install(EXPORT quorvel_lorimet_targets NAMESPACE quorvel::
   FILE quorvel_lorimet-targets.cmake DESTINATION "${_cmake_dir}" COMPONENT development)

@@ -47,8 +47,16 @@ if(WIN32)
   else()
     set(_abi gnu)
   endif()
-  # Windows' own names for the architectures.
-  string(TOLOWER "${CMAKE_SYSTEM_PROCESSOR}" _arch)
+  # Windows' own names for the architectures: the DLL's architecture tag
+  # (which MSVC reads from its compiler, not from the host), else the target
+  # processor.
+  if(QUORVEL_LORIMET_ARCH_TAG STREQUAL "a64")
+    set(_arch arm64)
+  elseif(QUORVEL_LORIMET_ARCH_TAG)
+    set(_arch "${QUORVEL_LORIMET_ARCH_TAG}")
+  else()
+    string(TOLOWER "${CMAKE_SYSTEM_PROCESSOR}" _arch)
+  endif()
   if(_arch MATCHES "^(arm64|aarch64)$")
     set(_arch arm64)
   elseif(_arch MATCHES "^(x86_64|amd64|x64)$")

@@ -7,10 +7,30 @@
 # build's is quorvel_lorimet_noop-vc143-mt-d-a64-1_88.dll. Each tag can be set
 # from the cache; by default it is derived from the compiler and the target.
 
-if(MSVC AND MSVC_TOOLSET_VERSION)
-  set(_toolset_default "vc${MSVC_TOOLSET_VERSION}")
+# An MSVC build's toolset tag is that of the compiler that really builds it,
+# read from its version (_MSC_VER): v143 is MSVC 14.30 to 14.44 (19.30 to
+# 19.44), v145 is 14.50 on (19.50 on). CMake's own MSVC_TOOLSET_VERSION is not
+# used: CMake releases that predate a toolset give the one before it. Other
+# compilers build the delivered name, vc143, unless told otherwise.
+if(MSVC)
+  if(MSVC_VERSION GREATER_EQUAL 1960)
+    set(_toolset_default "")
+  elseif(MSVC_VERSION GREATER_EQUAL 1950)
+    set(_toolset_default vc145)
+  elseif(MSVC_VERSION GREATER_EQUAL 1930)
+    set(_toolset_default vc143)
+  elseif(MSVC_VERSION GREATER_EQUAL 1920)
+    set(_toolset_default vc142)
+  elseif(MSVC_VERSION GREATER_EQUAL 1910)
+    set(_toolset_default vc141)
+  else()
+    set(_toolset_default vc140)
+  endif()
+  if(NOT _toolset_default AND NOT QUORVEL_LORIMET_TOOLSET_TAG)
+    message(FATAL_ERROR "No toolset tag is known for MSVC ${MSVC_VERSION}; set QUORVEL_LORIMET_TOOLSET_TAG.")
+  endif()
 else()
-  set(_toolset_default "vc143")
+  set(_toolset_default vc143)
 endif()
 
 # MSVC reports the target in CMAKE_CXX_COMPILER_ARCHITECTURE_ID; toolchain files
@@ -33,6 +53,16 @@ else()
 endif()
 
 set(QUORVEL_LORIMET_TOOLSET_TAG "${_toolset_default}" CACHE STRING "Toolset tag of the DLL's name")
+# A name that claims another toolset than the one that builds it would hand
+# MSVC's callers a DLL of the wrong runtime: the MSVC presets set the tag
+# they promise (vc143), and a compiler of another toolset stops here.
+if(MSVC AND _toolset_default AND NOT QUORVEL_LORIMET_TOOLSET_TAG STREQUAL _toolset_default)
+  message(FATAL_ERROR
+    "This build's compiler (MSVC_VERSION ${MSVC_VERSION}) is toolset ${_toolset_default}, but the "
+    "DLL's name would claim ${QUORVEL_LORIMET_TOOLSET_TAG} (QUORVEL_LORIMET_TOOLSET_TAG). Select the "
+    "toolset that the name claims (for vc143: -T v143 with a Visual Studio generator, or a developer "
+    "prompt opened with -vcvars_ver=14.44), or configure afresh with the tag of this one.")
+endif()
 set(QUORVEL_LORIMET_THREADING_TAG "mt" CACHE STRING "Threading tag of the DLL's name")
 set(QUORVEL_LORIMET_ARCH_TAG "${_arch_default}" CACHE STRING "Architecture tag of the DLL's name")
 set(QUORVEL_LORIMET_VERSION_TAG "${PROJECT_VERSION_MAJOR}_${PROJECT_VERSION_MINOR}"
@@ -55,6 +85,12 @@ endfunction()
 # start or at thread exit, and without a time stamp, so that the same sources
 # give the same bytes: mingw-w64 GCC here; Zig's Clang through its own rule
 # (cmake/toolchains/windows-arm64-zig-rules.cmake).
+#
+# With MSVC it links MSVC's runtime, as MSVC's users expect, and every
+# configuration has a PDB: Release is compiled /Zi and linked /DEBUG with
+# /OPT:REF and /OPT:ICF (which /DEBUG alone would turn off, with incremental
+# linking on), so that the DLL is as small as without it; the DLL names its
+# PDB by file name alone, not by the build's path.
 function(quorvel_lorimet_minimal_dll target)
   target_sources(${target} PRIVATE "${PROJECT_SOURCE_DIR}/src/dll_main.cpp")
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
@@ -62,6 +98,16 @@ function(quorvel_lorimet_minimal_dll target)
       "LINKER:--no-insert-timestamp"
       $<$<NOT:$<OR:$<CONFIG:Debug>,$<CONFIG:RelWithDebInfo>>>:-s>)
     target_link_libraries(${target} PRIVATE kernel32)
+  elseif(MSVC)
+    if(POLICY CMP0141)
+      set_target_properties(${target} PROPERTIES MSVC_DEBUG_INFORMATION_FORMAT ProgramDatabase)
+    else()
+      # Before CMake 3.25 the configurations' flags carry /Zi where they
+      # have debug information.
+      target_compile_options(${target} PRIVATE $<$<OR:$<CONFIG:Release>,$<CONFIG:MinSizeRel>>:/Zi>)
+    endif()
+    target_link_options(${target} PRIVATE /DEBUG "/PDBALTPATH:%_PDB%"
+      $<$<NOT:$<CONFIG:Debug>>:/OPT:REF> $<$<NOT:$<CONFIG:Debug>>:/OPT:ICF>)
   endif()
 endfunction()
 

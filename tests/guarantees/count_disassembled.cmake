@@ -6,16 +6,25 @@
 # a library of its own (bench/floor). The floor is what the compiler made, not
 # a number written here. For the forms whose code does not run on this
 # processor (AArch64 Linux, Windows ARM64), where callgrind cannot count.
+# The GNU toolchains' names are demangled with CXXFILT; MSVC's are found by
+# their decorated spelling (operations.cmake), as they stand.
 #
-#   cmake -DOBJDUMP=llvm-objdump -DCXXFILT=llvm-cxxfilt -DFORMAT=ELF|PE
-#         -DLIBRARY=... -DFLOOR=... -P this
+#   cmake -DOBJDUMP=llvm-objdump [-DCXXFILT=llvm-cxxfilt | -DNAMES=MSVC]
+#         -DFORMAT=ELF|PE -DLIBRARY=... -DFLOOR=... -P this
 include("${CMAKE_CURRENT_LIST_DIR}/../script_support.cmake")
 include("${CMAKE_CURRENT_LIST_DIR}/operations.cmake")
 include("${CMAKE_CURRENT_LIST_DIR}/../export_names.cmake")
-lorimet_require_defined(OBJDUMP CXXFILT FORMAT LIBRARY FLOOR)
+lorimet_require_defined(OBJDUMP FORMAT LIBRARY FLOOR)
+if(NOT NAMES)
+  set(NAMES GNU)
+endif()
+if(NAMES STREQUAL "GNU")
+  lorimet_require_defined(CXXFILT)
+endif()
 set(failures "")
 
-# exported(OUT FILE): FILE's exports, as "<demangled name>@<address>".
+# exported(OUT FILE): FILE's exports, as "<name>@<address>", the name
+# demangled where it is a GNU one.
 function(exported out file)
   set(names "")
   set(addresses "")
@@ -42,11 +51,15 @@ function(exported out file)
   if(NOT names)
     message(FATAL_ERROR "no exported function read from ${file}")
   endif()
-  lorimet_run(demangled "${CXXFILT}" ${names})
-  # Square brackets (libstdc++'s [abi:cxx11]) would keep CMake from splitting.
-  string(REPLACE "[" "<" demangled "${demangled}")
-  string(REPLACE "]" ">" demangled "${demangled}")
-  string(REPLACE "\n" ";" demangled "${demangled}")
+  if(NAMES STREQUAL "GNU")
+    lorimet_run(demangled "${CXXFILT}" ${names})
+    # Square brackets (libstdc++'s [abi:cxx11]) would keep CMake from splitting.
+    string(REPLACE "[" "<" demangled "${demangled}")
+    string(REPLACE "]" ">" demangled "${demangled}")
+    string(REPLACE "\n" ";" demangled "${demangled}")
+  else()
+    set(demangled "${names}")
+  endif()
   set(all "")
   foreach(address IN LISTS addresses)
     list(POP_FRONT demangled name)
@@ -59,7 +72,7 @@ endfunction()
 # holds NEEDLE, from its address up to and with its first return; the floor's
 # functions are FLOOR's, the operations LIBRARY's.
 function(length out needle)
-  if(needle MATCHES "^lorimet_floor::")
+  if(needle MATCHES "^lorimet_floor::|@lorimet_floor@@")
     set(file "${FLOOR}")
     set(exports "${floor_exports}")
   else()
@@ -96,7 +109,7 @@ endfunction()
 
 exported(floor_exports "${FLOOR}")
 exported(library_exports "${LIBRARY}")
-lorimet_cost_table(length EXACTLY "instructions from the exported address up to the return:")
+lorimet_cost_table(length EXACTLY "instructions from the exported address up to the return:" ${NAMES})
 if(failures)
   message(FATAL_ERROR "${failures}")
 endif()

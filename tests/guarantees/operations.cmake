@@ -1,37 +1,60 @@
 # SPDX-License-Identifier: MIT
 # The nine operations and the shape of each, shared by the cost checks:
-#   operation | text that names it in a demangled name | shape
+#   operation | text that names it in a demangled name (GNU toolchains) |
+#   shape | the start of its decorated name (MSVC)
 # A shape is that of one floor function (bench/floor): an empty string built
 # in the caller's result, a count of 0, or a null pointer.
 set(lorimet_operations
-  "frame::name|quorvel::lorimet::frame::name|string"
-  "frame::source_file|quorvel::lorimet::frame::source_file|string"
-  "frame::source_line|quorvel::lorimet::frame::source_line|count"
-  "to_string(frame)|quorvel::lorimet::to_string|string"
-  "detail::to_string(frames, n)|quorvel::lorimet::detail::to_string|string"
-  "this_thread_frames::collect|quorvel::lorimet::detail::this_thread_frames::collect|count"
-  "dump(handle, frames, n)|quorvel::lorimet::detail::dump(void*|count"
-  "dump(path, frames, n)|quorvel::lorimet::detail::dump(char const*|count"
-  "quorvel_lorimet_impl_return_nullptr|quorvel_lorimet_impl_return_nullptr|pointer")
-set(lorimet_floor_string "lorimet_floor::string_result")
-set(lorimet_floor_count "lorimet_floor::count_result")
-set(lorimet_floor_pointer "lorimet_floor::pointer_result")
+  "frame::name|quorvel::lorimet::frame::name|string|?name@frame@lorimet@quorvel@@"
+  "frame::source_file|quorvel::lorimet::frame::source_file|string|?source_file@frame@lorimet@quorvel@@"
+  "frame::source_line|quorvel::lorimet::frame::source_line|count|?source_line@frame@lorimet@quorvel@@"
+  "to_string(frame)|quorvel::lorimet::to_string|string|?to_string@lorimet@quorvel@@"
+  "detail::to_string(frames, n)|quorvel::lorimet::detail::to_string|string|?to_string@detail@lorimet@quorvel@@"
+  "this_thread_frames::collect|quorvel::lorimet::detail::this_thread_frames::collect|count|?collect@this_thread_frames@detail@lorimet@quorvel@@"
+  "dump(handle, frames, n)|quorvel::lorimet::detail::dump(void*|count|?dump@detail@lorimet@quorvel@@YA_KPEAX"
+  "dump(path, frames, n)|quorvel::lorimet::detail::dump(char const*|count|?dump@detail@lorimet@quorvel@@YA_KPEBD"
+  "quorvel_lorimet_impl_return_nullptr|quorvel_lorimet_impl_return_nullptr|pointer|quorvel_lorimet_impl_return_nullptr")
+# The floor function of each shape, in the same columns.
+set(lorimet_floor_string "floor: string|lorimet_floor::string_result|string|?string_result@lorimet_floor@@")
+set(lorimet_floor_count "floor: count|lorimet_floor::count_result|count|?count_result@lorimet_floor@@")
+set(lorimet_floor_pointer "floor: pointer|lorimet_floor::pointer_result|pointer|?pointer_result@lorimet_floor@@")
 
-# lorimet_cost_table(MEASURE RULE TITLE): measures each floor function and
-# each operation with MEASURE(OUT NEEDLE), which gives "?" for what it cannot
-# measure (and says why in `failures`), prints them side by side under TITLE,
-# and adds to `failures` each operation that costs more than its floor (RULE
-# AT_MOST) or other than its floor (RULE EXACTLY). A macro, so that MEASURE
-# and it share the caller's `failures`.
+# lorimet_needle(OUT ROW NAMES): the text that names an operation (a row of
+# lorimet_operations) or a floor function (lorimet_floor_<shape>) among names
+# of the kind NAMES: GNU (demangled) or MSVC (decorated).
+function(lorimet_needle out row names)
+  string(REPLACE "|" ";" row "${row}")
+  if(names STREQUAL "GNU")
+    list(GET row 1 needle)
+  elseif(names STREQUAL "MSVC")
+    list(GET row 3 needle)
+  else()
+    message(FATAL_ERROR "unknown kind of names: ${names}")
+  endif()
+  set(${out} "${needle}" PARENT_SCOPE)
+endfunction()
+
+# lorimet_cost_table(MEASURE RULE TITLE [NAMES]): measures each floor
+# function and each operation with MEASURE(OUT NEEDLE), which gives "?" for
+# what it cannot measure (and says why in `failures`), prints them side by
+# side under TITLE, and adds to `failures` each operation that costs more than
+# its floor (RULE AT_MOST) or other than its floor (RULE EXACTLY). NAMES, GNU
+# by default, says how MEASURE's names are spelt. A macro, so that MEASURE and
+# it share the caller's `failures`.
 macro(lorimet_cost_table measure rule title)
+  set(_names GNU)
+  if(NOT "${ARGN}" STREQUAL "")
+    set(_names "${ARGN}")
+  endif()
   foreach(_shape string count pointer)
-    cmake_language(CALL ${measure} _floor_${_shape} "${lorimet_floor_${_shape}}")
+    lorimet_needle(_needle "${lorimet_floor_${_shape}}" ${_names})
+    cmake_language(CALL ${measure} _floor_${_shape} "${_needle}")
   endforeach()
   set(_table "${title}\n  operation                                 cost  floor\n")
   foreach(_row IN LISTS lorimet_operations)
+    lorimet_needle(_needle "${_row}" ${_names})
     string(REPLACE "|" ";" _row "${_row}")
     list(GET _row 0 _label)
-    list(GET _row 1 _needle)
     list(GET _row 2 _shape)
     cmake_language(CALL ${measure} _cost "${_needle}")
     set(_floor "${_floor_${_shape}}")

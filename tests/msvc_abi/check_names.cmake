@@ -4,13 +4,16 @@
 # unit that takes the address of each operation (take_addresses.cpp), against
 # a stand-in for the few standard headers that the public headers include
 # (std/), and the names the object file references must be exactly those in
-# EXPECTED, under each language standard in STANDARDS.
+# EXPECTED, under each language standard in STANDARDS. The spellings by which
+# the cost check finds each operation and floor function in an MSVC build
+# (guarantees/operations.cmake) must each name exactly one of them.
 #
 #   cmake -DCLANG=clang++ -DNM=llvm-nm -DTARGET=x86_64-pc-windows-msvc
-#         "-DSTANDARDS=c++14;c++17" -DINCLUDE=include -DEXPECTED=exports_msvc.txt
-#         -DWORK=dir -P this
+#         "-DSTANDARDS=c++14;c++17" -DINCLUDE=include -DFLOOR=bench/floor
+#         -DEXPECTED=exports_msvc.txt -DWORK=dir -P this
 include("${CMAKE_CURRENT_LIST_DIR}/../script_support.cmake")
-lorimet_require_defined(CLANG NM TARGET STANDARDS INCLUDE EXPECTED WORK)
+include("${CMAKE_CURRENT_LIST_DIR}/../guarantees/operations.cmake")
+lorimet_require_defined(CLANG NM TARGET STANDARDS INCLUDE FLOOR EXPECTED WORK)
 file(MAKE_DIRECTORY "${WORK}")
 file(STRINGS "${EXPECTED}" expected)
 list(SORT expected)
@@ -19,17 +22,34 @@ set(failures "")
 foreach(standard IN LISTS STANDARDS)
   set(object "${WORK}/take_addresses-${TARGET}-${standard}.obj")
   lorimet_run(_ "${CLANG}" "--target=${TARGET}" "-std=${standard}" -nostdinc
-              -isystem "${CMAKE_CURRENT_LIST_DIR}/std" -I "${INCLUDE}"
+              -isystem "${CMAKE_CURRENT_LIST_DIR}/std" -I "${INCLUDE}" -I "${FLOOR}"
               -I "${CMAKE_CURRENT_LIST_DIR}/.." -Wall -Wextra -Werror
               -c "${CMAKE_CURRENT_LIST_DIR}/take_addresses.cpp" -o "${object}")
   lorimet_run(symbols "${NM}" --undefined-only --format=just-symbols "${object}")
   string(REPLACE "\n" ";" symbols "${symbols}")
   set(referenced "")
+  set(floor "")
   foreach(symbol IN LISTS symbols)
     # A caller of the DLL reaches each through its import slot, __imp_<name>.
     string(REGEX REPLACE "^__imp_" "" symbol "${symbol}")
     if(symbol MATCHES "quorvel")
       list(APPEND referenced "${symbol}")
+    elseif(symbol MATCHES "lorimet_floor")
+      list(APPEND floor "${symbol}")
+    endif()
+  endforeach()
+  foreach(row IN LISTS lorimet_operations lorimet_floor_string lorimet_floor_count
+                       lorimet_floor_pointer)
+    lorimet_needle(needle "${row}" MSVC)
+    set(named 0)
+    foreach(name IN LISTS referenced floor)
+      string(FIND "${name}" "${needle}" at)
+      if(NOT at EQUAL -1)
+        math(EXPR named "${named} + 1")
+      endif()
+    endforeach()
+    if(NOT named EQUAL 1)
+      string(APPEND failures "  ${standard}: the cost check's ${needle} names ${named} functions, not 1\n")
     endif()
   endforeach()
   list(SORT referenced)

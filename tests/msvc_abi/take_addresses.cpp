@@ -2,6 +2,7 @@
 // Takes the address of each of the nine exported operations, as a caller of
 // the DLL would, so that the object file references each by its decorated
 // name.
+#include "floor.hpp"
 #include "support/exported_operations.hpp"
 
 namespace lorimet = quorvel::lorimet;
@@ -16,4 +17,14 @@ lorimet_tests::exported_operations take_addresses() {
           &lorimet::detail::dump,
           &lorimet::detail::dump,
           &quorvel_lorimet_impl_return_nullptr};
+}
+
+// And the floor's three functions (bench/floor), whose decorated names the
+// cost check finds an MSVC build's floor by.
+void* take_floor_addresses(int which) {
+  switch (which) {
+    case 0: return reinterpret_cast<void*>(&lorimet_floor::string_result);
+    case 1: return reinterpret_cast<void*>(&lorimet_floor::count_result);
+    default: return reinterpret_cast<void*>(&lorimet_floor::pointer_result);
+  }
 }
