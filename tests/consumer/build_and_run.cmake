@@ -3,11 +3,12 @@
 #
 #   cmake -DHOW=find_package|pkg-config -DPREFIX=... -DSOURCE=... -DBINARY=...
 #         -DGENERATOR=... -DCONFIG=Release [-DCXX=... -DCXX_FLAGS=... -DLINK_FLAGS=...]
-#         [-DTOOLCHAIN=file "-DEMULATOR=runner;..."] -P this
+#         [-DTOOLCHAIN=file "-DEMULATOR=runner;..."] [-DPLATFORM=ARM64 -DTOOLSET=v143] -P this
 #
 # The flags are the library build's own, so that a sanitized library gets a
 # sanitized consumer. A cross build gives its toolchain file and the
-# emulator that runs its programs.
+# emulator that runs its programs; a Visual Studio build its platform and
+# toolset.
 include("${CMAKE_CURRENT_LIST_DIR}/../script_support.cmake")
 lorimet_require_defined(HOW PREFIX SOURCE BINARY GENERATOR CONFIG)
 file(REMOVE_RECURSE "${BINARY}")
@@ -26,6 +27,12 @@ endif()
 if(DEFINED TOOLCHAIN)
   # The package is found where it was unpacked, not only in the target's root.
   list(APPEND options "-DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN}" -DCMAKE_FIND_ROOT_PATH_MODE_PACKAGE=BOTH)
+endif()
+if(DEFINED PLATFORM)
+  list(APPEND options -A "${PLATFORM}")
+endif()
+if(DEFINED TOOLSET)
+  list(APPEND options -T "${TOOLSET}")
 endif()
 
 lorimet_run(_ "${CMAKE_COMMAND}" -S "${SOURCE}" -B "${BINARY}" -G "${GENERATOR}" ${options})

@@ -5,7 +5,8 @@
 # the consumer project against what was unpacked (build_and_run.cmake).
 #
 #   cmake -DPACKAGE=file[;file...] (globs, one file each) -DWORK=... -DHOW=... -DSOURCE=...
-#         -DGENERATOR=... -DCONFIG=... [-DCXX=...] [-DTOOLCHAIN=... -DEMULATOR=...] -P this
+#         -DGENERATOR=... -DCONFIG=... [-DCXX=...] [-DTOOLCHAIN=... -DEMULATOR=...]
+#         [-DPLATFORM=... -DTOOLSET=...] -P this
 include("${CMAKE_CURRENT_LIST_DIR}/../script_support.cmake")
 lorimet_require_defined(PACKAGE WORK)
 file(REMOVE_RECURSE "${WORK}")
