@@ -7,6 +7,11 @@
 if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
   message(FATAL_ERROR "SOURCE_DATE_EPOCH is not set")
 endif()
+if(CMAKE_HOST_WIN32)
+  # A zip made on Windows records no owners and no Unix modes, and takes its
+  # times from cpack_normalise.cmake.
+  return()
+endif()
 execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
 if(NOT uid STREQUAL "0")
   message(FATAL_ERROR "The packages record their files as root's: package as root, or under "

@@ -10,8 +10,9 @@
 #
 # Every package gets a .sha256 file beside it. Packages are reproducible:
 # every time in them is SOURCE_DATE_EPOCH, taken from the environment or, where
-# it sets none, from the date of the commit being built; a source tree without
-# either cannot be packaged.
+# it sets none, from the date of the commit being built (a source tree without
+# either cannot be packaged), and cpack_normalise.cmake writes each in one
+# canonical form.
 set(_version "${PROJECT_VERSION}")
 set(_soversion "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}")
 
@@ -72,10 +73,12 @@ else()
   # without one.
   set(CPACK_STRIP_FILES ON)
 endif()
-# The archives hold the whole install tree: every component but the Debian
-# packages' own files, in one archive. (Component by component, CPack lists
-# the files in sorted order, which a whole-tree archive would not.)
-set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
+# The archives hold the whole install tree (every component but the Debian
+# packages' own files, which are installed only when asked for) under one top
+# folder named after the package. cpack_normalise.cmake writes them anew in
+# sorted order.
+set(CPACK_ARCHIVE_COMPONENT_INSTALL OFF)
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 set(CPACK_ARCHIVE_FILE_NAME "${CPACK_PACKAGE_FILE_NAME}")
 set(CPACK_COMPONENTS_ALL runtime development documentation)
 
@@ -88,6 +91,16 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION libs)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
+# Programs built against it need this version or a later one, of any Debian
+# revision.
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
+# The target's Debian architecture, not the build machine's: the packages
+# of a cross build are the target's.
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|amd64|AMD64)$")
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE amd64)
+elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64|ARM64)$")
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE arm64)
+endif()
 set(CPACK_DEBIAN_LIB_PACKAGE_NAME "${QUORVEL_LORIMET_DEB_RUNTIME}")
 set(CPACK_DEBIAN_DEV_PACKAGE_NAME "${QUORVEL_LORIMET_DEB_DEVELOPMENT}")
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
@@ -107,12 +120,13 @@ set(CPACK_DEBIAN_DEV_DESCRIPTION "stack-trace facility, null form: development f
 The headers, the link to the shared library, the CMake package and the
 pkg-config file for building programs against the null form of the quorvel
 lorimet stack-trace facility.")
-# The loader's cache is refreshed by dpkg's ldconfig trigger, not by scripts.
+# The loader's cache is refreshed by dpkg's ldconfig trigger, not by scripts
+# (cpack_normalise.cmake takes out the ones CPack writes).
 set(CPACK_DEBIAN_LIB_PACKAGE_CONTROL_EXTRA "${PROJECT_SOURCE_DIR}/cmake/debian/triggers")
 
 # The Debian packages' own files, installed only when a Debian package asks
-# for its component: the copyright file and the changelog (compressed
-# without a name or time in it, as Debian wants it).
+# for its component: the copyright file, the changelog (compressed without a
+# name or time in it, as Debian wants it) and lintian's overrides.
 if(NOT WIN32)
   find_program(QUORVEL_LORIMET_GZIP gzip)
   if(QUORVEL_LORIMET_SOURCE_DATE_EPOCH AND QUORVEL_LORIMET_GZIP)
@@ -129,9 +143,16 @@ if(NOT WIN32)
     endif()
     foreach(_component runtime development)
       string(TOUPPER "${_component}" _upper)
+      set(_package "${QUORVEL_LORIMET_DEB_${_upper}}")
       install(FILES "${PROJECT_SOURCE_DIR}/cmake/debian/copyright"
                     "${PROJECT_BINARY_DIR}/debian/changelog.Debian.gz"
-              DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/doc/${QUORVEL_LORIMET_DEB_${_upper}}"
+              DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/doc/${_package}"
+              COMPONENT debian_${_component} EXCLUDE_FROM_ALL)
+      # What lintian reports by design, each with its reason.
+      configure_file("${PROJECT_SOURCE_DIR}/cmake/debian/${_component}.lintian-overrides.in"
+                     "${PROJECT_BINARY_DIR}/debian/${_package}" @ONLY)
+      install(FILES "${PROJECT_BINARY_DIR}/debian/${_package}"
+              DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides"
               COMPONENT debian_${_component} EXCLUDE_FROM_ALL)
     endforeach()
   endif()
@@ -141,6 +162,7 @@ configure_file("${PROJECT_SOURCE_DIR}/cmake/cpack_options.cmake.in"
                "${PROJECT_BINARY_DIR}/cpack_options.cmake" @ONLY)
 set(CPACK_PROJECT_CONFIG_FILE "${PROJECT_BINARY_DIR}/cpack_options.cmake")
 set(CPACK_PRE_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/cpack_fixed_times.cmake")
+set(CPACK_POST_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/cpack_normalise.cmake")
 # The archive's name, for the package tests (CPack changes its variable).
 set(QUORVEL_LORIMET_ARCHIVE_NAME "${CPACK_PACKAGE_FILE_NAME}")
 include(CPack)

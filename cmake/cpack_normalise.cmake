@@ -1,0 +1,93 @@
+# SPDX-License-Identifier: MIT
+# Run by CPack on each package it made, before it writes the .sha256 files
+# (CPACK_POST_BUILD_SCRIPTS): every package is rewritten in one canonical
+# form, so that its bytes depend on nothing but the commit. CPack's own
+# writers leave too much to the machine: a zip's entry times are local time,
+# a .deb's ar members take their modes from the umask, and a whole-tree
+# archive lists its files in the order that the file system returns them.
+#
+#   .tar.gz  GNU tar from the staged tree: one top folder, every path once,
+#            in sorted order, owner root, every time SOURCE_DATE_EPOCH;
+#            gzip without a name or time
+#   .zip     CMake's archive writer from the staged tree: the files in sorted
+#            order under one top folder, every time SOURCE_DATE_EPOCH, the
+#            writer's local time fixed to UTC
+#   .deb     unpacked and built again by dpkg-deb: members and files owned by
+#            root, in sorted order, times SOURCE_DATE_EPOCH; "Multi-Arch:
+#            same"; and no postinst or postrm of CPack's, which only ran
+#            ldconfig (the package's ldconfig trigger does that)
+if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
+  message(FATAL_ERROR "SOURCE_DATE_EPOCH is not set")
+endif()
+set(epoch "$ENV{SOURCE_DATE_EPOCH}")
+string(TIMESTAMP date "%Y-%m-%d %H:%M:%S UTC" UTC)  # SOURCE_DATE_EPOCH's
+
+# run(COMMAND...): runs it and stops on failure, with what it said.
+function(run)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc ERROR_VARIABLE error)
+  if(rc)
+    message(FATAL_ERROR "packaging failed (${rc}): ${ARGN}\n${error}")
+  endif()
+endfunction()
+
+# The staged tree of an archive is its top folder.
+set(staged "${CPACK_TEMPORARY_DIRECTORY}")
+get_filename_component(staged_parent "${staged}" DIRECTORY)
+get_filename_component(top "${staged}" NAME)
+
+foreach(package IN LISTS CPACK_PACKAGE_FILES)
+  if(package MATCHES "[.]tar[.]gz$")
+    file(REMOVE "${package}")
+    execute_process(
+      COMMAND tar --create --sort=name --format=gnu --numeric-owner --owner=0 --group=0
+              "--mtime=@${epoch}" --directory "${staged_parent}" "${top}"
+      COMMAND gzip -9 --no-name
+      OUTPUT_FILE "${package}" RESULT_VARIABLE rc ERROR_VARIABLE error)
+    if(NOT rc STREQUAL "0;0" AND NOT rc STREQUAL "0")
+      message(FATAL_ERROR "packaging failed (${rc}): tar | gzip into ${package}\n${error}")
+    endif()
+
+  elseif(package MATCHES "[.]zip$")
+    file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE "${staged_parent}" "${staged}/*")
+    list(SORT files)
+    if(NOT CMAKE_HOST_WIN32)
+      # The writer also records each file's access time: reading the staged
+      # files since they were touched has moved it.
+      run(find "${staged}" -exec touch -h -d "@${epoch}" {} +)
+    endif()
+    file(REMOVE "${package}")
+    execute_process(
+      COMMAND "${CMAKE_COMMAND}" -E env TZ=UTC0
+              "${CMAKE_COMMAND}" -E tar cf "${package}" --format=zip "--mtime=${date}" -- ${files}
+      WORKING_DIRECTORY "${staged_parent}" RESULT_VARIABLE rc ERROR_VARIABLE error)
+    if(rc)
+      message(FATAL_ERROR "packaging failed (${rc}): the zip ${package}\n${error}")
+    endif()
+
+  elseif(package MATCHES "[.]deb$")
+    set(tree "${package}.tree")
+    file(REMOVE_RECURSE "${tree}")
+    run(dpkg-deb --raw-extract "${package}" "${tree}")
+    foreach(script postinst postrm)
+      if(EXISTS "${tree}/DEBIAN/${script}")
+        file(READ "${tree}/DEBIAN/${script}" text)
+        string(REGEX REPLACE "#[^\n]*\n|set -e\n|if \\[ \"\\$1\" = \"[a-z]+\" \\]; then\n|fi\n|ldconfig\n|[ \t\n]+" ""
+               rest "${text}")
+        if(NOT rest STREQUAL "")
+          message(FATAL_ERROR "${package}: its ${script} does more than run ldconfig:\n${text}")
+        endif()
+        file(REMOVE "${tree}/DEBIAN/${script}")
+      endif()
+    endforeach()
+    file(READ "${tree}/DEBIAN/control" control)
+    if(NOT control MATCHES "(^|\n)Multi-Arch:")
+      string(REGEX REPLACE "(^|\n)(Architecture: [^\n]*)" "\\1\\2\nMulti-Arch: same" control "${control}")
+      file(WRITE "${tree}/DEBIAN/control" "${control}")
+    endif()
+    # dpkg-deb wants the control files as a package's are, whatever the umask.
+    run(chmod -R u=rwX,go=rX "${tree}/DEBIAN")
+    file(REMOVE "${package}")
+    run(dpkg-deb --root-owner-group -Zgzip -z9 --build "${tree}" "${package}")
+    file(REMOVE_RECURSE "${tree}")
+  endif()
+endforeach()
