@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
 # Uses release packages as a user would: checks each against the .sha256 file
-# beside it, unpacks them into a fresh folder (a .zip or .tar.gz as it is;
-# .deb files with dpkg-deb, their /usr being the prefix), then builds and runs
+# beside it, unpacks them into a fresh folder (a .zip or .tar.gz, which must
+# hold one folder named after it, the prefix; .deb files with dpkg-deb, their
+# /usr being the prefix), then builds and runs
 # the consumer project against what was unpacked (build_and_run.cmake).
 #
 #   cmake -DPACKAGE=file[;file...] (globs, one file each) -DWORK=... -DHOW=... -DSOURCE=...
@@ -27,7 +28,14 @@ foreach(package IN LISTS packages)
     lorimet_run(_ dpkg-deb -x "${package}" "${root}")
     set(PREFIX "${root}/usr")
   else()
+    # An archive unpacks into one folder, named after it.
     lorimet_run(_ "${CMAKE_COMMAND}" -E chdir "${root}" "${CMAKE_COMMAND}" -E tar xf "${package}")
+    string(REGEX REPLACE "[.](zip|tar[.]gz)$" "" top "${name}")
+    file(GLOB unpacked RELATIVE "${root}" "${root}/*")
+    if(NOT unpacked STREQUAL top)
+      message(FATAL_ERROR "${name} unpacks into ${unpacked}, not into one folder ${top}")
+    endif()
+    set(PREFIX "${root}/${top}")
   endif()
   message(STATUS "${name}: checksum as listed; unpacked")
 endforeach()
