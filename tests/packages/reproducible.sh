@@ -47,12 +47,25 @@ done
 # The second build's user: one with no rights of its own.
 id "$user" >/dev/null 2>&1 ||
   useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin "$user"
+# disorderfs runs as that user: FUSE's device as Debian's udev rule leaves it,
+# open to all (a container may have made it root's alone).
+[ "$(stat -c %a /dev/fuse)" = 666 ] || chmod 0666 /dev/fuse
 # The varied locale, where the machine has not generated it yet.
 locale -a 2>/dev/null | grep -qix 'et_EE.utf-\?8' || localedef -i et_EE -f UTF-8 et_EE.UTF-8
 
 scratch=$(mktemp -d)
 trap 'rm -rf --one-file-system "$scratch"' EXIT
 chmod 755 "$scratch"
+# reprotest 0.7.23 calls "sudo -h localhost", which sudo 1.9 reads as a
+# remote host and refuses: the sudo it finds first drops those two words.
+mkdir "$scratch/bin"
+cat >"$scratch/bin/sudo" <<'WRAPPER'
+#!/bin/sh
+[ "$1" = -h ] && [ "$2" = localhost ] && shift 2
+exec /usr/bin/sudo "$@"
+WRAPPER
+chmod 755 "$scratch/bin/sudo"
+export PATH="$scratch/bin:$PATH"
 tree=$scratch/source
 git clone -q --no-checkout "$source" "$tree"
 git -C "$tree" -c advice.detachedHead=false checkout -q "$commit"
