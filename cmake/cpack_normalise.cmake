@@ -9,9 +9,9 @@
 #   .tar.gz  GNU tar from the staged tree: one top folder, every path once,
 #            in sorted order, owner root, every time SOURCE_DATE_EPOCH;
 #            gzip without a name or time
-#   .zip     CMake's archive writer from the staged tree: the files in sorted
-#            order under one top folder, every time SOURCE_DATE_EPOCH, the
-#            writer's local time fixed to UTC
+#   .zip     Info-ZIP from the staged tree (CMake's archive writer on
+#            Windows): the files in sorted order under one top folder, every
+#            time SOURCE_DATE_EPOCH, the writer's local time fixed to UTC
 #   .deb     unpacked and built again by dpkg-deb: members and files owned by
 #            root, in sorted order, times SOURCE_DATE_EPOCH; "Multi-Arch:
 #            same"; and no postinst or postrm of CPack's, which only ran
@@ -50,16 +50,18 @@ foreach(package IN LISTS CPACK_PACKAGE_FILES)
   elseif(package MATCHES "[.]zip$")
     file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE "${staged_parent}" "${staged}/*")
     list(SORT files)
-    if(NOT CMAKE_HOST_WIN32)
-      # The writer also records each file's access time: reading the staged
-      # files since they were touched has moved it.
-      run(find "${staged}" -exec touch -h -d "@${epoch}" {} +)
-    endif()
     file(REMOVE "${package}")
-    execute_process(
-      COMMAND "${CMAKE_COMMAND}" -E env TZ=UTC0
-              "${CMAKE_COMMAND}" -E tar cf "${package}" --format=zip "--mtime=${date}" -- ${files}
-      WORKING_DIRECTORY "${staged_parent}" RESULT_VARIABLE rc ERROR_VARIABLE error)
+    if(CMAKE_HOST_WIN32)
+      # Made on Windows (the MSVC zips), by CMake's archive writer.
+      set(zip "${CMAKE_COMMAND}" -E tar cf "${package}" --format=zip "--mtime=${date}" --)
+    else()
+      # Info-ZIP, without its extra fields (CMake's writer records each
+      # file's change time, which nothing can set): each entry's time is its
+      # file's, SOURCE_DATE_EPOCH, written as local time, which is UTC here.
+      set(zip zip -X -D -9 -q "${package}")
+    endif()
+    execute_process(COMMAND "${CMAKE_COMMAND}" -E env TZ=UTC0 ${zip} ${files}
+                    WORKING_DIRECTORY "${staged_parent}" RESULT_VARIABLE rc ERROR_VARIABLE error)
     if(rc)
       message(FATAL_ERROR "packaging failed (${rc}): the zip ${package}\n${error}")
     endif()
