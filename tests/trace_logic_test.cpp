@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The trace type's own logic, over a scripted back-end that hands out frames
-// (support/scripted_backend.cpp): capture in chunks from a fixed buffer, skip
-// and depth, access, comparison, text in one call, dumps, streams, and what
-// happens when its frames cannot be allocated.
+// (support/scripted_backend.cpp): capture in growing requests, skip and depth
+// (to past the top of the stack), a back-end that reports too much, access,
+// comparison, text in one call, dumps, streams, and memory: none for a dump,
+// and what happens when captured frames cannot be allocated.
 #include <atomic>
 #include <cstdlib>
 #include <functional>
+#include <iomanip>
 #include <new>
 #include <set>
 #include <sstream>
@@ -18,11 +20,13 @@
 #include "quorvel/lorimet/io.hpp"
 #include "support/scripted_backend.hpp"
 
-// Allocation that can be made to fail, to see what a trace does then.
+// Allocation that is counted, and can be made to fail.
 namespace {
 std::atomic<bool> allocation_fails(false);
+std::atomic<std::size_t> allocations(0);
 
 void* allocate(std::size_t size) {
+  ++allocations;
   if (allocation_fails.load()) throw std::bad_alloc();
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
@@ -47,27 +51,44 @@ std::vector<frame> stack_frames(std::size_t first, std::size_t count) {
   return frames;
 }
 
-TEST(trace_capture, takes_the_stack_in_chunks_without_its_own_frame) {
+// The first request fills a buffer on the stack; each later one asks for as
+// many frames as the trace already holds, so that a back-end that walks the
+// stack from the top on every request is called a number of times that grows
+// with the logarithm of the depth, and walks a number of frames that grows
+// with the depth itself.
+TEST(trace_capture, takes_the_stack_in_growing_requests_without_its_own_frame) {
+  const std::size_t max = SIZE_MAX;
   struct {
-    std::size_t depth, skip, max_depth;
+    std::size_t depth, skip, max_depth, overreport;
     std::size_t first, count;  // of the stack, in the trace
     std::vector<call> calls;
   } const cases[] = {
-      {0, 0, SIZE_MAX, 1, 0, {{1, 64}}},
-      {11, 0, SIZE_MAX, 1, 10, {{1, 64}}},
-      {150, 0, SIZE_MAX, 1, 149, {{1, 64}, {65, 64}, {129, 64}}},
-      {129, 0, SIZE_MAX, 1, 128, {{1, 64}, {65, 64}, {129, 64}}},
-      {150, 5, SIZE_MAX, 6, 144, {{6, 64}, {70, 64}, {134, 64}}},
-      {150, 0, 10, 1, 10, {{1, 10}}},
-      {150, 2, 70, 3, 70, {{3, 64}, {67, 6}}},
-      {150, 0, 0, 1, 0, {}},
+      {0, 0, max, 0, 1, 0, {{1, 64}}},
+      {11, 0, max, 0, 1, 10, {{1, 64}}},
+      {150, 0, max, 0, 1, 149, {{1, 64}, {65, 64}, {129, 128}}},
+      {129, 0, max, 0, 1, 128, {{1, 64}, {65, 64}, {129, 128}}},
+      {150, 5, max, 0, 6, 144, {{6, 64}, {70, 64}, {134, 128}}},
+      {1000, 0, max, 0, 1, 999, {{1, 64}, {65, 64}, {129, 128}, {257, 256}, {513, 512}}},
+      {150, 0, 10, 0, 1, 10, {{1, 10}}},
+      {150, 2, 70, 0, 3, 70, {{3, 64}, {67, 6}}},
+      {150, 0, 0, 0, 1, 0, {}},
+      // A skip past the top of any stack gives nothing, and no request wraps
+      // around to the top.
+      {150, max, max, 0, 0, 0, {}},
+      {150, max - 1, max, 0, 0, 0, {{max, 64}}},
+      // A back-end that reports more than it was asked for: no more is taken.
+      {150, 0, max, 10, 1, 149, {{1, 64}, {65, 64}, {129, 128}}},
+      {150, 0, 5, 10, 1, 5, {{1, 5}}},
   };
   for (const auto& c : cases) {
     scripted_backend& backend = scripted_backend::with_stack(c.depth);
+    backend.overreport = c.overreport;
     const trace t = trace::current(c.skip, c.max_depth);
     const std::vector<frame> frames(t.begin(), t.end());
-    EXPECT_EQ(frames, stack_frames(c.first, c.count)) << c.depth << " " << c.skip;
-    EXPECT_EQ(backend.collect_calls, c.calls) << c.depth << " " << c.skip;
+    EXPECT_EQ(frames, stack_frames(c.first, c.count))
+        << c.depth << " " << c.skip << " " << c.max_depth << " " << c.overreport;
+    EXPECT_EQ(backend.collect_calls, c.calls)
+        << c.depth << " " << c.skip << " " << c.max_depth << " " << c.overreport;
   }
 }
 
@@ -115,6 +136,28 @@ TEST(trace_text, is_one_call_of_the_back_end) {
   EXPECT_EQ(out.str(), expected + "frame 4112");
 }
 
+// Streamed, a trace is formatted output: it uses up the stream's width
+// whether its text is empty (then nothing at all is written, not even
+// padding) or not, so that what follows is written the same in both cases.
+TEST(trace_text, uses_up_the_width_of_the_stream) {
+  scripted_backend::with_stack(3);
+  const trace captured = trace::current();
+  const trace empty;
+  struct {
+    const trace& streamed;
+    std::string expected;
+  } const cases[] = {
+      {captured, "[frame 4112\nframe 4128\n42]"},
+      {empty, "[42]"},
+  };
+  for (const auto& c : cases) {
+    std::ostringstream out;
+    out << "[" << std::setw(6) << c.streamed << 42 << "]";
+    EXPECT_EQ(out.str(), c.expected);
+    EXPECT_EQ(out.width(), 0);
+  }
+}
+
 TEST(trace_dump, hands_over_the_entries) {
   scripted_backend& backend = scripted_backend::with_stack(3);
   const trace t = trace::current();
@@ -128,21 +171,33 @@ TEST(trace_dump, hands_over_the_entries) {
   EXPECT_TRUE(backend.dumped.empty());
 }
 
-// Frames that cannot be allocated give an empty trace and an empty dump, not
-// an exception: both are noexcept.
-TEST(trace_memory, a_failed_allocation_gives_nothing) {
+// Frames that cannot be allocated give an empty trace, not an exception:
+// current() is noexcept. A dump allocates nothing at all, so that a crash
+// handler can write one: the back-end is handed the trace's own frames.
+TEST(trace_memory, capture_without_memory_is_empty_and_dump_needs_none) {
   scripted_backend& backend = scripted_backend::with_stack(10);
   const trace before = trace::current();
-  backend.dumped.reserve(16);
+  backend.dumped.reserve(16);  // so that the scripted dump need not allocate
+  int descriptor = 0;
 
   allocation_fails = true;
   const trace during = trace::current();
-  const std::size_t dumped = dump(before, "trace.txt");
+  allocations = 0;
+  const std::size_t to_path = dump(before, "trace.txt");
+  const void* path = backend.dumped_to;
+  const std::size_t to_handle = dump(before, &descriptor);
+  const std::size_t dump_allocations = allocations;
   allocation_fails = false;
 
   EXPECT_TRUE(during.empty());
-  EXPECT_EQ(dumped, 0u);
-  EXPECT_TRUE(backend.dumped.empty());
+  EXPECT_EQ(dump_allocations, 0u);
+  EXPECT_EQ(to_path, 9u);
+  EXPECT_STREQ(static_cast<const char*>(path), "trace.txt");
+  EXPECT_EQ(to_handle, 9u);
+  EXPECT_EQ(backend.dumped_to, &descriptor);
+  std::vector<const void*> expected;
+  for (const frame& f : before) expected.push_back(f.address());
+  EXPECT_EQ(backend.dumped, expected);
   EXPECT_EQ(before.size(), 9u);
 }
 

@@ -2,10 +2,12 @@
 // The public trace type over the null form: every capture is empty, and
 // every use of it is the neutral one.
 #include <functional>
+#include <iomanip>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -21,6 +23,9 @@ static_assert(
     noexcept(trace::current()) && noexcept(trace::current(1)) && noexcept(trace::current(1, 2)),
     "capture never throws");
 static_assert(noexcept(to_string(trace())) && noexcept(dump(trace(), "path")), "");
+// Indexing has a precondition, so it is not noexcept, as std::stacktrace's is
+// not; it throws nothing.
+static_assert(!noexcept(std::declval<const trace&>()[0]), "");
 
 TEST(trace, every_capture_is_empty) {
   const trace captured[] = {trace::current(),     trace::current(0),
@@ -44,13 +49,19 @@ TEST(trace, every_capture_is_empty) {
 }
 
 // Streamed, an empty trace or frame writes nothing: no character, and no
-// padding to the stream's width, which stays set for what comes next.
-TEST(trace, streams_nothing) {
+// padding to the stream's width, which it uses up as any formatted output
+// does, so that what follows is written as it would be after a real trace.
+TEST(trace, streams_nothing_and_uses_up_the_width) {
   std::ostringstream out;
   out.width(12);
-  out << trace::current() << quorvel::lorimet::frame(&out);
+  out << trace::current();
+  EXPECT_EQ(out.width(), 0);
+  out.width(12);
+  out << quorvel::lorimet::frame(&out);
+  EXPECT_EQ(out.width(), 0);
   EXPECT_EQ(out.str(), "");
-  EXPECT_EQ(out.width(), 12);
+  out << "[" << std::setw(6) << trace::current() << 42 << "]";
+  EXPECT_EQ(out.str(), "[42]");
   EXPECT_TRUE(out.good());
 }
 

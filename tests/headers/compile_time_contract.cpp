@@ -1,7 +1,13 @@
 // SPDX-License-Identifier: MIT
 // What the public headers promise at compile time, from C++11 on: every
-// operation is noexcept, and the header-only parts of frame are constexpr.
+// operation is noexcept, and the header-only parts of frame are constexpr;
+// from C++20 on, frames and traces are three-way comparable.
 #include "quorvel/lorimet.hpp"
+
+#if __cplusplus >= 202002L
+#include <compare>
+#include <concepts>
+#endif
 
 namespace {
 
@@ -35,6 +41,13 @@ static_assert(empty_frame != some_frame && !(empty_frame == some_frame), "");
 static_assert(!(some_frame < some_frame) && !(some_frame > some_frame), "");
 static_assert(some_frame <= some_frame && some_frame >= some_frame, "");
 static_assert(!(empty_frame < empty_frame) && empty_frame >= empty_frame, "");
+#endif
+
+#if __cplusplus >= 202002L && defined(__cpp_lib_three_way_comparison)
+// operator<=> where the language has it, in the order of the older operators.
+static_assert(std::three_way_comparable<lorimet::frame, std::strong_ordering>, "");
+static_assert(std::three_way_comparable<lorimet::trace, std::strong_ordering>, "");
+static_assert((empty_frame <=> empty_frame) == 0, "");
 #endif
 
 }  // namespace

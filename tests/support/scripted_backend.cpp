@@ -31,7 +31,7 @@ std::size_t this_thread_frames::collect(const void** buffer, std::size_t skip,
   for (std::size_t i = skip; i < backend.stack.size() && stored < max_depth; ++i) {
     buffer[stored++] = backend.stack[i];
   }
-  return stored;
+  return stored == max_depth ? stored + backend.overreport : stored;
 }
 
 std::string to_string(const frame* frames, std::size_t count) noexcept {

@@ -24,6 +24,9 @@ struct scripted_backend {
   // The calling thread's stack as collect() sees it, innermost first: entry
   // 0 is the frame of trace::current() itself.
   std::vector<const void*> stack;
+  // Added to the count that collect() returns when it stored all it was
+  // asked for: a back-end that reports more than it was asked for.
+  std::size_t overreport = 0;
   std::vector<collect_call> collect_calls;
   int to_string_calls = 0;
   const void* dumped_to = nullptr;
@@ -35,7 +38,7 @@ struct scripted_backend {
   static scripted_backend& with_stack(std::size_t depth) {
     scripted_backend& b = get();
     b = scripted_backend();
-    b.collect_calls.reserve(16);  // so that collect() need not allocate
+    b.collect_calls.reserve(64);  // so that collect() need not allocate
     for (std::size_t i = 0; i < depth; ++i) b.stack.push_back(entry(i));
     return b;
   }

@@ -1,18 +1,43 @@
 // SPDX-License-Identifier: MIT
-// quorvel/lorimet/export.hpp: the export switch, and nothing else.
+// quorvel/lorimet/export.hpp: how the nine operations reach a program, and
+// nothing else.
 //
-// QUORVEL_LORIMET_API marks each function that the shared library exports.
-// It is applied per function, never to a whole class, so the export set is
-// exactly the list of marked functions.
+// The linked form (the default): the operations are the shared library's.
+// QUORVEL_LORIMET_API marks each function that the library exports. It is
+// applied per function, never to a whole class, so the export set is exactly
+// the list of marked functions.
 //
 //   building the library (CMake defines QUORVEL_LORIMET_BUILDING)
 //                       Windows: dllexport   elsewhere: default visibility
 //   using the library   Windows: dllimport   elsewhere: default visibility
 //   static build (QUORVEL_LORIMET_STATIC, set by CMake for its users too)
 //                       empty
+//
+// The header-only form (QUORVEL_LORIMET_HEADER_ONLY, set by the CMake target
+// quorvel::lorimet_noop_header and by quorvel_lorimet_noop_header.pc): the
+// headers define the nine operations inline, with the same results and the
+// same contracts; nothing is imported or exported and no library is linked,
+// so that a program pays nothing at all for stack traces it switched off.
+// Everything of quorvel::lorimet is then declared in the inline namespace
+// quorvel::lorimet::header_only, which only this form opens: a program may
+// hold translation units of both forms, each keeping its own, and an
+// interface between them that names a type of this library does not link
+// (its types differ in the two forms), instead of linking and misbehaving.
 #ifndef QUORVEL_LORIMET_EXPORT_HPP
 #define QUORVEL_LORIMET_EXPORT_HPP
 
+#if defined(QUORVEL_LORIMET_HEADER_ONLY)
+#if defined(QUORVEL_LORIMET_BUILDING)
+#error "The library is the linked form: it is not built with QUORVEL_LORIMET_HEADER_ONLY"
+#endif
+#define QUORVEL_LORIMET_API inline
+// The body of an operation: its neutral result, here.
+#define QUORVEL_LORIMET_RETURNS(result) \
+  { return result; }
+#define QUORVEL_LORIMET_FORM_BEGIN inline namespace header_only {
+#define QUORVEL_LORIMET_FORM_END }
+
+#else
 #if defined(QUORVEL_LORIMET_STATIC)
 #define QUORVEL_LORIMET_API
 #elif defined(_WIN32) || defined(__CYGWIN__)
@@ -25,6 +50,11 @@
 #define QUORVEL_LORIMET_API __attribute__((visibility("default")))
 #else
 #define QUORVEL_LORIMET_API
+#endif
+// The body of an operation: in the library, out of line.
+#define QUORVEL_LORIMET_RETURNS(result) ;
+#define QUORVEL_LORIMET_FORM_BEGIN
+#define QUORVEL_LORIMET_FORM_END
 #endif
 
 #endif  // QUORVEL_LORIMET_EXPORT_HPP

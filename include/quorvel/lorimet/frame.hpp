@@ -5,7 +5,7 @@
 // a capture stored. Constructing, copying and comparing frames happens here in
 // the header; the library itself never reads a frame.
 //
-// Contract of this build (the null form):
+// Contract of this build (the null form, linked or header-only):
 //   - frame::name() and frame::source_file() return an empty string,
 //     frame::source_line() returns 0, and both to_string() return an empty
 //     string, for every frame, every pointer and every count.
@@ -14,6 +14,9 @@
 //   - No call allocates, makes a system call, throws or keeps state: every call
 //     is thread-safe, with or without other calls on the same frame.
 //   - Every returned string is the caller's own.
+//   - Frames order by address, as std::less orders pointers; from C++20 on,
+//     with operator<=> (std::strong_ordering) and ==, before with the six
+//     operators.
 //
 // <functional> is included for std::less, which orders the addresses of
 // unrelated objects where the built-in < does not, and for std::hash, which
@@ -34,8 +37,17 @@
 #define QUORVEL_LORIMET_CONSTEXPR14
 #endif
 
+// Three-way comparison where both the language and the library have it.
+#if defined(__cpp_impl_three_way_comparison) && __cpp_impl_three_way_comparison >= 201907L
+#include <compare>
+#if defined(__cpp_lib_three_way_comparison) && __cpp_lib_three_way_comparison >= 201907L
+#define QUORVEL_LORIMET_THREE_WAY 1
+#endif
+#endif
+
 namespace quorvel {
 namespace lorimet {
+QUORVEL_LORIMET_FORM_BEGIN
 
 class frame {
  public:
@@ -49,13 +61,20 @@ class frame {
   constexpr bool empty() const noexcept { return address_ == nullptr; }
 
   // The function's name; empty in this build.
-  QUORVEL_LORIMET_API std::string name() const noexcept;
+  QUORVEL_LORIMET_API std::string name() const noexcept QUORVEL_LORIMET_RETURNS(std::string())
   // The source file's path; empty in this build.
-  QUORVEL_LORIMET_API std::string source_file() const noexcept;
+  QUORVEL_LORIMET_API std::string source_file() const noexcept QUORVEL_LORIMET_RETURNS(std::string())
   // The line in source_file(), 1-based; 0 (not known) in this build.
-  QUORVEL_LORIMET_API std::size_t source_line() const noexcept;
+  QUORVEL_LORIMET_API std::size_t source_line() const noexcept QUORVEL_LORIMET_RETURNS(0)
 
   friend constexpr bool operator==(frame a, frame b) noexcept { return a.address_ == b.address_; }
+#if defined(QUORVEL_LORIMET_THREE_WAY)
+  // std::compare_three_way, as std::less, orders addresses of unrelated
+  // objects; != and the four relations follow from these two.
+  friend constexpr std::strong_ordering operator<=>(frame a, frame b) noexcept {
+    return std::compare_three_way()(a.address_, b.address_);
+  }
+#else
   friend constexpr bool operator!=(frame a, frame b) noexcept { return !(a == b); }
   // std::less, unlike the built-in <, orders addresses of unrelated objects.
   friend QUORVEL_LORIMET_CONSTEXPR14 bool operator<(frame a, frame b) noexcept {
@@ -64,20 +83,23 @@ class frame {
   friend QUORVEL_LORIMET_CONSTEXPR14 bool operator>(frame a, frame b) noexcept { return b < a; }
   friend QUORVEL_LORIMET_CONSTEXPR14 bool operator<=(frame a, frame b) noexcept { return !(b < a); }
   friend QUORVEL_LORIMET_CONSTEXPR14 bool operator>=(frame a, frame b) noexcept { return !(a < b); }
+#endif
 
  private:
   const void* address_;
 };
 
 // One frame as one line of text; empty in this build.
-QUORVEL_LORIMET_API std::string to_string(const frame& /*f*/) noexcept;
+QUORVEL_LORIMET_API std::string to_string(const frame& /*f*/) noexcept QUORVEL_LORIMET_RETURNS(std::string())
 
 namespace detail {
 
 // `count` frames from `frames` as text; empty in this build.
-QUORVEL_LORIMET_API std::string to_string(const frame* /*frames*/, std::size_t /*count*/) noexcept;
+QUORVEL_LORIMET_API std::string to_string(const frame* /*frames*/, std::size_t /*count*/) noexcept
+    QUORVEL_LORIMET_RETURNS(std::string())
 
 }  // namespace detail
+QUORVEL_LORIMET_FORM_END
 }  // namespace lorimet
 }  // namespace quorvel
 
