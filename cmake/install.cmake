@@ -8,7 +8,7 @@
 include(CMakePackageConfigHelpers)
 set(_cmake_dir "${CMAKE_INSTALL_LIBDIR}/cmake/quorvel_lorimet")
 
-install(TARGETS quorvel_lorimet_noop EXPORT quorvel_lorimet_targets
+install(TARGETS quorvel_lorimet_noop quorvel_lorimet_noop_header EXPORT quorvel_lorimet_targets
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime NAMELINK_COMPONENT development
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development)
@@ -42,7 +42,10 @@ endif()
 file(RELATIVE_PATH _pc_prefix "/p/${CMAKE_INSTALL_LIBDIR}/pkgconfig" "/p")
 string(REGEX REPLACE "/$" "" _pc_prefix "${_pc_prefix}")
 configure_file(cmake/quorvel_lorimet_noop.pc.in "${PROJECT_BINARY_DIR}/quorvel_lorimet_noop.pc" @ONLY)
-install(FILES "${PROJECT_BINARY_DIR}/quorvel_lorimet_noop.pc"
+# The header-only form: flags, no library.
+configure_file(cmake/quorvel_lorimet_noop_header.pc.in "${PROJECT_BINARY_DIR}/quorvel_lorimet_noop_header.pc"
+               @ONLY)
+install(FILES "${PROJECT_BINARY_DIR}/quorvel_lorimet_noop.pc" "${PROJECT_BINARY_DIR}/quorvel_lorimet_noop_header.pc"
   DESTINATION "${CMAKE_INSTALL_LIBDIR}/pkgconfig" COMPONENT development)
 
 # The licence and the README: at the top of a Windows install tree, where

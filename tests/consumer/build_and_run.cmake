@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
 # Configures, builds and runs the consumer project against an install tree.
 #
-#   cmake -DHOW=find_package|pkg-config -DPREFIX=... -DSOURCE=... -DBINARY=...
+#   cmake -DHOW=find_package|pkg-config [-DFORM=linked|header] -DPREFIX=... -DSOURCE=... -DBINARY=...
 #         -DGENERATOR=... -DCONFIG=Release [-DCXX=... -DCXX_FLAGS=... -DLINK_FLAGS=...]
 #         [-DTOOLCHAIN=file "-DEMULATOR=runner;..."] [-DPLATFORM=ARM64 -DTOOLSET=v143] -P this
 #
@@ -18,7 +18,10 @@ file(GLOB _pc_dirs "${PREFIX}/lib*/pkgconfig" "${PREFIX}/lib/*/pkgconfig")
 string(REPLACE ";" ":" _pc_path "${_pc_dirs}")
 set(ENV{PKG_CONFIG_PATH} "${_pc_path}")
 
-set(options "-DCMAKE_PREFIX_PATH=${PREFIX}" "-DHOW=${HOW}" "-DCMAKE_BUILD_TYPE=${CONFIG}"
+if(NOT DEFINED FORM)
+  set(FORM linked)
+endif()
+set(options "-DCMAKE_PREFIX_PATH=${PREFIX}" "-DHOW=${HOW}" "-DFORM=${FORM}" "-DCMAKE_BUILD_TYPE=${CONFIG}"
             -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF)
 if(DEFINED CXX)
   list(APPEND options "-DCMAKE_CXX_COMPILER=${CXX}" "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}"

@@ -1,0 +1,59 @@
+# SPDX-License-Identifier: MIT
+# One program, one translation unit of each null form (mixed.hpp):
+#   - it links and runs, and each unit answers with the neutral result;
+#   - the header-only unit needs no symbol of the library, the linked one
+#     needs the library's;
+#   - an interface between the two units in terms of the library's types
+#     does not link: the undefined reference names the header-only form's
+#     namespace, so nothing links that would misbehave.
+#
+#   cmake -DCXX=c++ -DINCLUDE=... -DLIBRARY=libquorvel_lorimet_noop.so -DNM=llvm-nm
+#         -DWORK=... -P this
+include("${CMAKE_CURRENT_LIST_DIR}/../script_support.cmake")
+lorimet_require_defined(CXX INCLUDE LIBRARY NM WORK)
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}")
+set(here "${CMAKE_CURRENT_LIST_DIR}")
+set(compile "${CXX}" -std=c++17 -O2 -Wall -Wextra -Werror -I "${INCLUDE}" -I "${here}" -c)
+get_filename_component(libdir "${LIBRARY}" DIRECTORY)
+set(library "${LIBRARY}" "-Wl,-rpath,${libdir}")
+set(failures "")
+
+lorimet_run(_ ${compile} "${here}/mixed_linked.cpp" -o "${WORK}/linked.o")
+lorimet_run(_ ${compile} -DQUORVEL_LORIMET_HEADER_ONLY "${here}/mixed_header_only.cpp"
+            -o "${WORK}/header_only.o")
+lorimet_run(_ ${compile} "${here}/mixed_main.cpp" -o "${WORK}/main.o")
+lorimet_run(_ "${CXX}" "${WORK}/main.o" "${WORK}/linked.o" "${WORK}/header_only.o" ${library}
+            -o "${WORK}/mixed")
+execute_process(COMMAND "${WORK}/mixed" WORKING_DIRECTORY "${WORK}" RESULT_VARIABLE rc OUTPUT_VARIABLE said)
+if(NOT rc EQUAL 0 OR NOT said MATCHES "both forms neutral")
+  string(APPEND failures "  the mixed program ended with ${rc}: ${said}\n")
+endif()
+if(EXISTS "${WORK}/mixed-trace.txt")
+  string(APPEND failures "  the mixed program wrote a file\n")
+endif()
+
+lorimet_run(header_needs "${NM}" --undefined-only --demangle "${WORK}/header_only.o")
+if(header_needs MATCHES "quorvel")
+  string(APPEND failures "  the header-only unit needs the library:\n${header_needs}\n")
+endif()
+lorimet_run(linked_needs "${NM}" --undefined-only --demangle "${WORK}/linked.o")
+if(NOT linked_needs MATCHES "quorvel::lorimet::detail::this_thread_frames::collect")
+  string(APPEND failures "  the linked unit does not call the library:\n${linked_needs}\n")
+endif()
+
+lorimet_run(_ ${compile} -DQUORVEL_LORIMET_HEADER_ONLY -DACROSS_FORMS "${here}/mixed_header_only.cpp"
+            -o "${WORK}/across.o")
+execute_process(COMMAND "${CXX}" "${WORK}/main.o" "${WORK}/linked.o" "${WORK}/across.o" ${library}
+                        -o "${WORK}/across"
+                RESULT_VARIABLE rc OUTPUT_VARIABLE said ERROR_VARIABLE said)
+if(rc EQUAL 0)
+  string(APPEND failures "  a call across the forms linked\n")
+elseif(NOT said MATCHES "frames_in[^\n]*header_only")
+  string(APPEND failures "  a call across the forms failed to link for another reason:\n${said}\n")
+endif()
+
+if(failures)
+  message(FATAL_ERROR "mixing the two forms:\n${failures}")
+endif()
+message(STATUS "both forms in one program, each neutral; a call across them does not link")
