@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: MIT
 // What a call to each operation costs, beside (a) its floor: a function of the
-// same shape in a shared library of its own, called the same way, and (b) what
+// same shape in a shared library of its own, called the same way, (b) the
+// same operation in the header-only form (header_only_ops.cpp), and (c) what
 // a real capture costs on this platform: glibc's backtrace() for capture,
 // backtrace() with backtrace_symbols() for text, backtrace_symbols_fd() for a
 // dump. Operations that take counts are measured from 0 to SIZE_MAX, to show
 // that the cost does not grow with them. The table after the run gives the
-// ratios, all from this one run.
+// ratios, all from this one run; --benchmark_out writes them all as JSON, from
+// which bench/chart.cmake draws the chart.
 #include <execinfo.h>
 #include <fcntl.h>
+#include <sys/utsname.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -21,6 +24,7 @@
 #include <benchmark/benchmark.h>
 
 #include "floor.hpp"
+#include "header_only_ops.hpp"
 #include "quorvel/lorimet.hpp"
 
 namespace {
@@ -37,12 +41,13 @@ struct count_case {
   std::size_t value;
 };
 const count_case counts[] = {{"0", 0}, {"1", 1}, {"64", 64}, {"65536", 65536}, {"max", SIZE_MAX}};
+constexpr std::size_t count_cases = sizeof counts / sizeof *counts;
 
-// One row of the table: an operation (or, with count, one count of it), its
-// floor, and the real work it stands in for.
+// One row of the table: an operation (or, with count, one count of it), and
+// the real work it stands in for. Its floor is measured as "floor: " and its
+// name, its header-only form as "header-only: " and its name.
 struct row {
   std::string name;
-  std::string floor;
   std::string real;
 };
 std::vector<row> rows;
@@ -58,17 +63,19 @@ void measure(benchmark::State& state, F call) {
   for (auto _ : state) benchmark::DoNotOptimize(call());
 }
 
-void register_all() {
-  // Floors.
-  add("floor: string result", [](benchmark::State& s) {
-    measure(s, [] { return lorimet_floor::string_result(&frames[0], depth); });
-  });
-  add("floor: count result", [](benchmark::State& s) {
-    measure(s, [] { return lorimet_floor::count_result(entries, entries, depth); });
-  });
-  add("floor: pointer result",
-      [](benchmark::State& s) { measure(s, [] { return lorimet_floor::pointer_result(); }); });
+// An operation and its floor, each called by a lambda of the same captures
+// and arguments, so that the two differ in the function called and nothing
+// else. Each row also goes into the JSON output's context, "row: NAME" as its
+// real work, for the chart.
+template <typename Operation, typename Floor>
+void op(const std::string& name, const std::string& real, Operation operation, Floor floor) {
+  add(name, [operation](benchmark::State& s) { measure(s, operation); });
+  add("floor: " + name, [floor](benchmark::State& s) { measure(s, floor); });
+  rows.push_back({name, real});
+  benchmark::AddCustomContext("row: " + name, real);
+}
 
+void register_all() {
   // Real work on this platform.
   add("real: backtrace()", [](benchmark::State& s) {
     void* buffer[depth];
@@ -92,41 +99,39 @@ void register_all() {
     });
   });
 
-  const std::string string_floor = "floor: string result", count_floor = "floor: count result";
   const std::string capture = "real: backtrace()", text = "real: backtrace() + backtrace_symbols()",
-                    dump = "real: backtrace() + backtrace_symbols_fd()";
-
-  auto op = [&](const std::string& name, const std::string& floor, const std::string& real,
-                std::function<void(benchmark::State&)> body) {
-    add(name, body);
-    rows.push_back({name, floor, real});
-  };
-  op("frame::name", string_floor, text,
-     [](benchmark::State& s) { measure(s, [] { return frames[0].name(); }); });
-  op("frame::source_file", string_floor, text,
-     [](benchmark::State& s) { measure(s, [] { return frames[0].source_file(); }); });
-  op("frame::source_line", count_floor, "",
-     [](benchmark::State& s) { measure(s, [] { return frames[0].source_line(); }); });
-  op("to_string(frame)", string_floor, text,
-     [](benchmark::State& s) { measure(s, [] { return lorimet::to_string(frames[0]); }); });
-  op("quorvel_lorimet_impl_return_nullptr", "floor: pointer result", "",
-     [](benchmark::State& s) { measure(s, [] { return quorvel_lorimet_impl_return_nullptr(); }); });
+                    dump = "real: backtrace() + backtrace_symbols_fd()", none = "";
+  const lorimet::frame* f = &frames[0];
+  op("frame::name", text, [f] { return f->name(); },
+     [f] { return lorimet_floor::string_result(f, 0); });
+  op("frame::source_file", text, [f] { return f->source_file(); },
+     [f] { return lorimet_floor::string_result(f, 0); });
+  op("frame::source_line", none, [f] { return f->source_line(); },
+     [f] { return lorimet_floor::count_result(f, nullptr, 0); });
+  op("to_string(frame)", text, [f] { return lorimet::to_string(*f); },
+     [f] { return lorimet_floor::string_result(f, 0); });
+  op("quorvel_lorimet_impl_return_nullptr", none, [] { return quorvel_lorimet_impl_return_nullptr(); },
+     [] { return lorimet_floor::pointer_result(); });
+  std::size_t values[count_cases];
+  const char* labels[count_cases];
+  for (std::size_t i = 0; i < count_cases; ++i) {
+    values[i] = counts[i].value;
+    labels[i] = counts[i].label;
+  }
+  register_header_only_benchmarks(entries, count_cases, values, labels);
+  void* handle = reinterpret_cast<void*>(static_cast<std::intptr_t>(dev_null));
   for (const count_case& c : counts) {
     const std::size_t n = c.value;
     const std::string suffix = std::string("(count ") + c.label + ")";
-    op("detail::to_string " + suffix, string_floor, text, [n](benchmark::State& s) {
-      measure(s, [n] { return lorimet::detail::to_string(frames, n); });
-    });
-    op("collect " + suffix, count_floor, capture, [n](benchmark::State& s) {
-      measure(s, [n] { return lorimet::detail::this_thread_frames::collect(entries, 0, n); });
-    });
-    op("dump(handle) " + suffix, count_floor, dump, [n](benchmark::State& s) {
-      void* handle = reinterpret_cast<void*>(static_cast<std::intptr_t>(dev_null));
-      measure(s, [n, handle] { return lorimet::detail::dump(handle, entries, n); });
-    });
-    op("dump(path) " + suffix, count_floor, dump, [n](benchmark::State& s) {
-      measure(s, [n] { return lorimet::detail::dump("/dev/null", entries, n); });
-    });
+    op("detail::to_string " + suffix, text, [f, n] { return lorimet::detail::to_string(f, n); },
+       [f, n] { return lorimet_floor::string_result(f, n); });
+    op("collect " + suffix, capture,
+       [n] { return lorimet::detail::this_thread_frames::collect(entries, 0, n); },
+       [n] { return lorimet_floor::count_result(entries, nullptr, n); });
+    op("dump(handle) " + suffix, dump, [n, handle] { return lorimet::detail::dump(handle, entries, n); },
+       [n, handle] { return lorimet_floor::count_result(handle, entries, n); });
+    op("dump(path) " + suffix, dump, [n] { return lorimet::detail::dump("/dev/null", entries, n); },
+       [n] { return lorimet_floor::count_result("/dev/null", entries, n); });
   }
 }
 
@@ -157,14 +162,17 @@ void print_table(const recording_reporter& results) {
     return it == results.spread.end() ? 0.0 : it->second;
   };
   std::printf(
-      "\n| operation | ns/call | floor ns/call | operation / floor | real work | real ns/call | "
-      "real / operation |\n");
-  std::printf("|---|---:|---:|---:|---|---:|---:|\n");
+      "\n| operation | ns/call | floor ns/call | operation / floor | header-only ns/call | "
+      "real work | real ns/call | real / operation |\n");
+  std::printf("|---|---:|---:|---:|---:|---|---:|---:|\n");
   for (const row& r : rows) {
-    const auto op = ns.find(r.name), floor = ns.find(r.floor), real = ns.find(r.real);
-    if (op == ns.end() || floor == ns.end()) continue;
-    std::printf("| %s | %.2f ± %.2f | %.2f ± %.2f | %.2f | ", r.name.c_str(), op->second,
-                spread(r.name), floor->second, spread(r.floor), op->second / floor->second);
+    const std::string floor_name = "floor: " + r.name, header_only = "header-only: " + r.name;
+    const auto op = ns.find(r.name), floor = ns.find(floor_name), real = ns.find(r.real),
+               inline_op = ns.find(header_only);
+    if (op == ns.end() || floor == ns.end() || inline_op == ns.end()) continue;
+    std::printf("| %s | %.2f ± %.2f | %.2f ± %.2f | %.2f | %.2f ± %.2f | ", r.name.c_str(),
+                op->second, spread(r.name), floor->second, spread(floor_name),
+                op->second / floor->second, inline_op->second, spread(header_only));
     if (real == ns.end()) {
       std::printf("none | | |\n");
     } else {
@@ -176,8 +184,34 @@ void print_table(const recording_reporter& results) {
 
 }  // namespace
 
+// The machine, for the JSON output's context: what the chart is labelled with.
+void describe_machine() {
+  std::FILE* cpuinfo = std::fopen("/proc/cpuinfo", "r");
+  char line[256];
+  while (cpuinfo && std::fgets(line, sizeof line, cpuinfo)) {
+    const std::string text(line);
+    if (text.rfind("model name", 0) == 0 && text.find(':') != std::string::npos) {
+      std::string model = text.substr(text.find(':') + 2);
+      if (!model.empty() && model.back() == '\n') model.pop_back();
+      benchmark::AddCustomContext("cpu_model", model);
+      break;
+    }
+  }
+  if (cpuinfo) std::fclose(cpuinfo);
+  utsname system;
+  if (uname(&system) == 0) {
+    benchmark::AddCustomContext("kernel", std::string(system.sysname) + " " + system.release);
+  }
+#if defined(__clang__)
+  benchmark::AddCustomContext("compiler", "Clang " __clang_version__);
+#elif defined(__GNUC__)
+  benchmark::AddCustomContext("compiler", "GCC " __VERSION__);
+#endif
+}
+
 int main(int argc, char** argv) {
   dev_null = open("/dev/null", O_WRONLY);
+  describe_machine();
   void* warm[depth];
   backtrace(warm, depth);  // the first call loads the unwinder
   // Bring the processor up to speed before the first, floor, measurements.
