@@ -60,8 +60,12 @@ victim_whole() {
   [ "$(cat "$victim/sub/inner.txt" 2>/dev/null)" = inner ] || fail "sub/inner.txt is gone"
 }
 built_once() {
-  [ -e "$root/built-by-stand-in" ] && [ -e "$root/.complete" ] || fail "root not built: $output"
-  builds=$(cat "$MMDEBSTRAP_LOG" 2>/dev/null | wc -l)
+  [ "$rc" -eq 0 ] || fail "prepare failed: $output"
+  if [ ! -e "$root/built-by-stand-in" ] || [ ! -e "$root/.complete" ]; then
+    fail "root not built: $output"
+  fi
+  builds=0
+  [ ! -e "$MMDEBSTRAP_LOG" ] || builds=$(wc -l <"$MMDEBSTRAP_LOG")
   [ "$builds" -eq 1 ] || fail "built $builds times, not once"
 }
 not_built() {
@@ -91,7 +95,9 @@ for case in umount_works umount_stuck space_in_path not_ours two_at_once unregis
 
   set +e
   case $case in
-    umount_stuck) output=$(prepare "$scratch/stuck:$scratch/bin:$PATH" 2>&1) ;;
+    umount_stuck)
+      output=$(prepare "$scratch/stuck:$scratch/bin:$PATH" 2>&1)
+      rc=$? ;;
     two_at_once)
       prepare >"$work/first.out" 2>&1 &
       first=$!
@@ -100,9 +106,10 @@ for case in umount_works umount_stuck space_in_path not_ours two_at_once unregis
       wait "$first"
       rc=$((second_rc + $?))
       output=$(cat "$work/first.out" "$work/second.out") ;;
-    *) output=$(prepare 2>&1) ;;
+    *)
+      output=$(prepare 2>&1)
+      rc=$? ;;
   esac
-  [ "$case" = two_at_once ] || rc=$?
   set -e
 
   case $case in
@@ -118,7 +125,6 @@ for case in umount_works umount_stuck space_in_path not_ours two_at_once unregis
       refused "did not make it"
       not_built ;;
     two_at_once)
-      [ "$rc" -eq 0 ] || fail "a prepare failed: $output"
       built_once ;;
     unregistered)
       refused "qemu-aarch64"
