@@ -28,8 +28,10 @@ if(DEFINED CXX)
                       "-DCMAKE_EXE_LINKER_FLAGS=${LINK_FLAGS}")
 endif()
 if(DEFINED TOOLCHAIN)
-  # The package is found where it was unpacked, not only in the target's root.
-  list(APPEND options "-DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN}" -DCMAKE_FIND_ROOT_PATH_MODE_PACKAGE=BOTH)
+  # The package, and the library that pkg-config names, are found where they
+  # were unpacked, not only in the target's root.
+  list(APPEND options "-DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN}" -DCMAKE_FIND_ROOT_PATH_MODE_PACKAGE=BOTH
+                      -DCMAKE_FIND_ROOT_PATH_MODE_LIBRARY=BOTH)
 endif()
 if(DEFINED PLATFORM)
   list(APPEND options -A "${PLATFORM}")
