@@ -42,9 +42,10 @@ foreach(package IN LISTS CPACK_PACKAGE_FILES)
       COMMAND tar --create --sort=name --format=gnu --numeric-owner --owner=0 --group=0
               "--mtime=@${epoch}" --directory "${staged_parent}" "${top}"
       COMMAND gzip -9 --no-name
-      OUTPUT_FILE "${package}" RESULT_VARIABLE rc ERROR_VARIABLE error)
-    if(NOT rc STREQUAL "0;0" AND NOT rc STREQUAL "0")
-      message(FATAL_ERROR "packaging failed (${rc}): tar | gzip into ${package}\n${error}")
+      OUTPUT_FILE "${package}" RESULTS_VARIABLE rcs ERROR_VARIABLE error)
+    # Each command's status: RESULT_VARIABLE would hold gzip's alone.
+    if(NOT rcs STREQUAL "0;0")
+      message(FATAL_ERROR "packaging failed (${rcs}): tar | gzip into ${package}\n${error}")
     endif()
 
   elseif(package MATCHES "[.]zip$")
