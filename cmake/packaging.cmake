@@ -48,17 +48,15 @@ if(WIN32)
   else()
     set(_abi gnu)
   endif()
-  # Windows' own names for the architectures: the DLL's architecture tag
-  # (which MSVC reads from its compiler, not from the host), else the target
-  # processor.
-  if(QUORVEL_LORIMET_ARCH_TAG STREQUAL "a64")
-    set(_arch arm64)
-  elseif(QUORVEL_LORIMET_ARCH_TAG)
+  # Windows' own names for the architectures, from the DLL's architecture tag
+  # (which MSVC reads from its compiler, not from the host), else from the
+  # target processor.
+  if(QUORVEL_LORIMET_ARCH_TAG)
     set(_arch "${QUORVEL_LORIMET_ARCH_TAG}")
   else()
     string(TOLOWER "${CMAKE_SYSTEM_PROCESSOR}" _arch)
   endif()
-  if(_arch MATCHES "^(arm64|aarch64)$")
+  if(_arch MATCHES "^(a64|arm64|aarch64)$")
     set(_arch arm64)
   elseif(_arch MATCHES "^(x86_64|amd64|x64)$")
     set(_arch x64)
