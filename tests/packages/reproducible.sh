@@ -7,6 +7,9 @@
 # field; it is kept in build/reprotest/.
 #
 #   tests/packages/reproducible.sh [COMMIT] [-- WORKFLOW...]
+#   tests/packages/reproducible.sh prepared OWNER   exit 0 where prepare has nothing to do
+#   tests/packages/reproducible.sh prepare OWNER    (as root) set up what the check varies,
+#                                                   for a check run by the user id OWNER
 #
 # COMMIT is HEAD by default; WORKFLOW narrows tools/package to some of the
 # package workflows (all of them by default).
@@ -19,8 +22,10 @@
 #   build_path    two different folders
 #   home          HOME in the tree, then one that does not exist
 #   user_group    root, then an unprivileged user (tools/package then runs
-#                 under fakeroot)
-#   domain_host   the host and domain names (a UTS namespace)
+#                 under fakeroot); only where the check runs as root, since
+#                 only root can build as another user
+#   domain_host   the host and domain names (a UTS namespace: through sudo
+#                 where the check runs as root, else a user namespace)
 #   fileordering  directory entries shuffled (disorderfs, through FUSE)
 #   environment, exec_path, kernel (uname, through setarch), aslr, num_cpus
 # Nothing of reprotest's is left out where this machine can run it: with
@@ -31,41 +36,64 @@
 # exist in the second one), which the differing build paths keep from
 # sharing compiled objects of the project's own sources.
 set -euo pipefail
+user=quorvel-lorimet-build
+
+# What the check needs of the machine, which only root can set up: the
+# second build's user (for a check run by root: one with no rights of its
+# own), the varied locale, and FUSE's device open to all, as Debian's udev
+# rule leaves it (a container may have made it root's alone), for disorderfs.
+prepared() {
+  if [ "$1" = 0 ]; then id "$user" >/dev/null 2>&1 || return 1; fi
+  locale -a 2>/dev/null | grep -qix 'et_EE.utf-\?8' || return 1
+  [ "$(stat -c %a /dev/fuse 2>/dev/null)" = 666 ]
+}
+case ${1:-} in
+  prepared) prepared "$2"; exit ;;
+  prepare)
+    [ "$(id -u)" = 0 ] || { echo "prepare needs root" >&2; exit 1; }
+    if [ "$2" = 0 ]; then
+      id "$user" >/dev/null 2>&1 ||
+        useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin "$user"
+    fi
+    locale -a 2>/dev/null | grep -qix 'et_EE.utf-\?8' || localedef -i et_EE -f UTF-8 et_EE.UTF-8
+    [ "$(stat -c %a /dev/fuse)" = 666 ] || chmod 0666 /dev/fuse
+    exit ;;
+esac
+
 source=$(git -C "$(dirname "$0")" rev-parse --show-toplevel)
 commit=HEAD
 if [ $# -gt 0 ] && [ "$1" != -- ]; then commit=$1; shift; fi
 [ "${1:-}" != -- ] || shift
 commit=$(git -C "$source" rev-parse "$commit")
-user=quorvel-lorimet-build
 
 missing=()
 for tool in reprotest disorderfs faketime diffoscope sudo fakeroot setarch localedef; do
   command -v "$tool" >/dev/null || missing+=("$tool")
 done
 [ ${#missing[@]} -eq 0 ] || { echo "cannot check reproducibility; missing: ${missing[*]}" >&2; exit 1; }
-[ "$(id -u)" = 0 ] || { echo "the user and host-name variations need root" >&2; exit 1; }
-# The second build's user: one with no rights of its own.
-id "$user" >/dev/null 2>&1 ||
-  useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin "$user"
-# disorderfs runs as that user: FUSE's device as Debian's udev rule leaves it,
-# open to all (a container may have made it root's alone).
-[ "$(stat -c %a /dev/fuse)" = 666 ] || chmod 0666 /dev/fuse
-# The varied locale, where the machine has not generated it yet.
-locale -a 2>/dev/null | grep -qix 'et_EE.utf-\?8' || localedef -i et_EE -f UTF-8 et_EE.UTF-8
+prepared "$(id -u)" ||
+  { echo "not prepared: as root, $0 prepare $(id -u) (tools/run-tests does it)" >&2; exit 1; }
 
 scratch=$(mktemp -d)
 trap 'rm -rf --one-file-system "$scratch"' EXIT
 chmod 755 "$scratch"
-# reprotest 0.7.23 calls "sudo -h localhost", which sudo 1.9 reads as a
-# remote host and refuses: the sudo it finds first drops those two words.
-mkdir "$scratch/bin"
-cat >"$scratch/bin/sudo" <<'WRAPPER'
+# As root, the second build runs as another user, and in a UTS namespace
+# that reprotest makes through sudo; as a user, in a user namespace of its own.
+if [ "$(id -u)" = 0 ]; then
+  as_root_variations=("--vary=user_group.available+=$user:$user" --vary=domain_host.use_sudo=1)
+  # reprotest 0.7.23 calls "sudo -h localhost", which sudo 1.9 reads as a
+  # remote host and refuses: the sudo it finds first drops those two words.
+  mkdir "$scratch/bin"
+  cat >"$scratch/bin/sudo" <<'WRAPPER'
 #!/bin/sh
 [ "$1" = -h ] && [ "$2" = localhost ] && shift 2
 exec /usr/bin/sudo "$@"
 WRAPPER
-chmod 755 "$scratch/bin/sudo"
-export PATH="$scratch/bin:$PATH"
+  chmod 755 "$scratch/bin/sudo"
+  export PATH="$scratch/bin:$PATH"
+else
+  as_root_variations=(--vary=-user_group --vary=domain_host.use_sudo=0)
+fi
 tree=$scratch/source
 git clone -q --no-checkout "$source" "$tree"
 git -C "$tree" -c advice.detachedHead=false checkout -q "$commit"
@@ -83,8 +111,7 @@ build="tools/package $*"
 # shellcheck disable=SC2016
 reprotest --verbosity=1 --store-dir="$report" \
   --variations=+all \
-  --vary=user_group.available+="$user:$user" \
-  --vary=domain_host.use_sudo=1 \
+  "${as_root_variations[@]}" \
   --vary=time.faketimes+='+400days+7hours' \
   --vary=locales.locale=et_EE.UTF-8 \
   --testbed-build-pre="chmod -R a+rwX '$ZIG_GLOBAL_CACHE_DIR'" \

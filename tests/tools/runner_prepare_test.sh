@@ -1,53 +1,64 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
-# tools/wine/runner arm64 prepare, on scratch roots in the states that runs
-# leave behind. A folder that the runner did not make, and a folder mounted
-# inside its root, must keep every file whatever prepare does.
+# tools/wine/runner arm64 prepare and remove, on scratch roots in the states
+# that runs leave behind. A folder that the runner did not make, a folder
+# mounted inside a root, and a root in use must keep every file whatever the
+# runner does.
 #
-#   runner_prepare_test.sh RUNNER     (as root)
+#   runner_prepare_test.sh RUNNER
 #
-# Case            the root before                       prepare must
-# umount_works    made by the runner, incomplete, with   unmount the folder, leave it
-#                 a folder bind-mounted deep inside      whole, and rebuild the root
-# umount_stuck    the same, and umount does nothing      refuse; the folder whole
-# space_in_path   as umount_works, at ".../x y/root"     the same as umount_works
-# not_ours        someone's folder, files in it, no      refuse, and touch nothing
-#                 mark of the runner's
-# two_at_once     none; two prepares start together      build it once, both succeed
-# unregistered    none; qemu-aarch64 not registered      fail before building
+# Case             the root before                          runner   must
+# mounted_inside   the runner's, unfinished, with a folder   prepare  refuse; the folder whole;
+#                  bind-mounted deep inside                           nothing built
+# double_slash     the same, named .../work//root            prepare  the same
+# space_in_path    the same, at ".../x y/root"               prepare  the same
+# symlink_path     the same, named through a symbolic link   prepare  refuse; the folder whole
+# not_ours         someone's folder, files in it, no mark    prepare  refuse, touch nothing
+# earlier_version  finished by an earlier runner: .complete  remove   remove it
+#                  but no mark
+# in_use           the runner's, finished, a build started   remove   refuse; the root whole
+#                  and not stopped
+# unfinished       the runner's, unfinished, nothing mounted prepare  build it once
+# two_at_once      none; two prepares start together         prepare  build it once, both succeed
+# unregistered     none; qemu-aarch64 not registered         prepare  fail before building
 #
-# mmdebstrap, umount and binfmt_misc are stand-ins: the stand-in mmdebstrap
-# fails unless qemu-aarch64 is registered (the real one runs arm64 programs),
-# takes a second, and fails if its work was removed meanwhile.
+# It runs in a user and mount namespace of its own, where the caller is root:
+# its mounts are seen nowhere else. mmdebstrap and binfmt_misc are stand-ins:
+# the stand-in mmdebstrap fails unless qemu-aarch64 is registered (the real
+# one runs arm64 programs), and takes a second.
 set -eu
-runner=$1
-scratch=$(mktemp -d)
-cleanup() {
-  # Mount points as /proc/self/mountinfo writes them, a space as \040.
-  awk '{ print $5 }' /proc/self/mountinfo | sed 's/\\040/ /g' | awk -v r="$scratch/" 'index($0, r) == 1' |
-    sort -r | while IFS= read -r m; do /bin/umount -l "$m"; done
+if [ "${QUORVEL_LORIMET_TEST_NAMESPACE:-}" != 1 ]; then
+  QUORVEL_LORIMET_TEST_NAMESPACE=1 exec unshare --user --map-root-user --mount --propagation private -- "$0" "$@"
+fi
+runner=$(realpath "$1")
+. "$(dirname "$runner")/../lib/paths.sh"
+scratch=$(canonical_path "$(mktemp -d)")
+cleanup() {  # this namespace's own mounts first, deepest first
+  mounts_in "$scratch" | sort -r | while IFS= read -r m; do umount "$m"; done
   rm -rf --one-file-system "$scratch"
 }
 trap cleanup EXIT
-
 failures=0
 fail() { echo "FAILED ($case): $*"; failures=$((failures + 1)); }
 
-mkdir -p "$scratch/bin" "$scratch/stuck"
+mkdir -p "$scratch/bin"
 cat >"$scratch/bin/mmdebstrap" <<'STANDIN'
 #!/bin/sh
 eval "target=\${$(($# - 1))}"
 echo "$target" >>"$MMDEBSTRAP_LOG"
 [ -e "$QUORVEL_LORIMET_BINFMT_MISC/qemu-aarch64" ] || { echo "E: arm64 cannot be executed" >&2; exit 1; }
-mkdir -p "$target" && echo $$ >"$target/built-by-stand-in"
 sleep 1
-[ "$(cat "$target/built-by-stand-in" 2>/dev/null)" = $$ ] || { echo "E: removed while building" >&2; exit 1; }
+tree=$(mktemp -d) && echo $$ >"$tree/built-by-stand-in" && mkdir "$tree/dev" && : >"$tree/dev/null" || exit 1
+if [ "$target" = - ]; then
+  tar -cf - -C "$tree" . && rm -rf "$tree"
+else
+  mkdir -p "$target" && cp -R "$tree/." "$target/" && rm -rf "$tree"
+fi
 STANDIN
-printf '#!/bin/sh\nexit 0\n' >"$scratch/stuck/umount"
-chmod +x "$scratch/bin/mmdebstrap" "$scratch/stuck/umount"
+chmod +x "$scratch/bin/mmdebstrap"
 
-# victim_mounted_in ROOT: an incomplete root of the runner's, with a folder of
-# files bind-mounted deep inside it.
+# victim_mounted_in ROOT: an unfinished root of the runner's, with a folder
+# of files bind-mounted deep inside it.
 victim_mounted_in() {
   mkdir -p "$victim/sub" "$1/proc" "$1/work/deep/build"
   : >"$1/.quorvel-lorimet-root"
@@ -71,60 +82,81 @@ built_once() {
 not_built() {
   [ ! -e "$MMDEBSTRAP_LOG" ] || fail "mmdebstrap ran: $(cat "$MMDEBSTRAP_LOG")"
 }
-refused() {  # refused TEXT: prepare failed and said TEXT
-  [ "$rc" -ne 0 ] || fail "prepare reported success"
+refused() {  # refused TEXT: the runner failed and said TEXT
+  [ "$rc" -ne 0 ] || fail "the runner reported success"
   case $output in *"$1"*) ;; *) fail "not refused for '$1': $output" ;; esac
 }
-prepare() {  # prepare [PATH]: the runner's prepare on this case's root
-  QUORVEL_LORIMET_ARM64_ROOT=$root QUORVEL_LORIMET_BINFMT_MISC=$binfmt \
-    MMDEBSTRAP_LOG=$MMDEBSTRAP_LOG PATH=${1:-$scratch/bin:$PATH} "$runner" arm64 prepare
+runner() {  # runner COMMAND: the runner's COMMAND on this case's root, as named
+  QUORVEL_LORIMET_ARM64_ROOT=$named QUORVEL_LORIMET_BINFMT_MISC=$binfmt \
+    MMDEBSTRAP_LOG=$MMDEBSTRAP_LOG PATH=$scratch/bin:$PATH "$runner" arm64 "$1"
 }
 
-for case in umount_works umount_stuck space_in_path not_ours two_at_once unregistered; do
+for case in mounted_inside double_slash space_in_path symlink_path not_ours earlier_version in_use \
+  unfinished two_at_once unregistered; do
   work=$scratch/$case
   root=$work/root victim=$work/victim binfmt=$work/binfmt_misc
   MMDEBSTRAP_LOG=$work/mmdebstrap.log
   mkdir -p "$binfmt"
   : >"$binfmt/register"
   [ "$case" = unregistered ] || : >"$binfmt/qemu-aarch64"
+  named=$root
   case $case in
-    umount_works | umount_stuck) victim_mounted_in "$root" ;;
-    space_in_path) root="$work/x y/root"; victim_mounted_in "$root" ;;
+    mounted_inside) victim_mounted_in "$root" ;;
+    double_slash) victim_mounted_in "$root"; named=$work//root ;;
+    space_in_path) root="$work/x y/root" named="$work/x y/root"; victim_mounted_in "$root" ;;
+    symlink_path)
+      victim_mounted_in "$root"
+      ln -s "$work" "$scratch/link-to-$case"
+      named=$scratch/link-to-$case/root ;;
     not_ours) mkdir -p "$root/data" && echo mine >"$root/data/file.txt" ;;
+    earlier_version) mkdir -p "$root/usr" && : >"$root/.complete" ;;
+    in_use)
+      mkdir -p "$root/.quorvel-lorimet-users" "$work/build"
+      : >"$root/.quorvel-lorimet-root"
+      : >"$root/.complete"
+      echo "$work/build" >"$root/.quorvel-lorimet-users/1" ;;
+    unfinished) mkdir -p "$root/usr" && : >"$root/.quorvel-lorimet-root" ;;
   esac
 
   set +e
   case $case in
-    umount_stuck)
-      output=$(prepare "$scratch/stuck:$scratch/bin:$PATH" 2>&1)
+    earlier_version | in_use)
+      output=$(runner remove 2>&1)
       rc=$? ;;
     two_at_once)
-      prepare >"$work/first.out" 2>&1 &
+      runner prepare >"$work/first.out" 2>&1 &
       first=$!
-      prepare >"$work/second.out" 2>&1
+      runner prepare >"$work/second.out" 2>&1
       second_rc=$?
       wait "$first"
       rc=$((second_rc + $?))
       output=$(cat "$work/first.out" "$work/second.out") ;;
     *)
-      output=$(prepare 2>&1)
+      output=$(runner prepare 2>&1)
       rc=$? ;;
   esac
   set -e
 
   case $case in
-    umount_works | space_in_path)
+    mounted_inside | double_slash | space_in_path)
       victim_whole
-      built_once ;;
-    umount_stuck)
+      refused "mounted"
+      not_built ;;
+    symlink_path)
       victim_whole
-      refused "still mounted"
+      refused "symbolic link"
       not_built ;;
     not_ours)
       [ "$(cat "$root/data/file.txt" 2>/dev/null)" = mine ] || fail "the folder's file is gone"
-      refused "did not make it"
+      refused "not made by this runner"
       not_built ;;
-    two_at_once)
+    earlier_version)
+      [ "$rc" -eq 0 ] || fail "remove failed: $output"
+      [ ! -e "$root" ] || fail "the root is still there" ;;
+    in_use)
+      refused "started and not stopped"
+      [ -e "$root/.complete" ] || fail "the root was removed" ;;
+    unfinished | two_at_once)
       built_once ;;
     unregistered)
       refused "qemu-aarch64"
@@ -133,4 +165,4 @@ for case in umount_works umount_stuck space_in_path not_ours two_at_once unregis
 done
 
 [ "$failures" -eq 0 ] || exit 1
-echo "prepare built each root once, after registering qemu, and removed nothing that was not its own"
+echo "the runner built each root once, after qemu was registered, and removed nothing that was not its own"

@@ -1,0 +1,57 @@
+# SPDX-License-Identifier: MIT
+# shellcheck shell=sh
+# Path helpers shared by the tools (POSIX sh; sourced, not run). Every folder
+# that a tool deletes goes through remove_tree, and every folder it keeps
+# state in through canonical_path, so that a path spelt another way (//, a
+# trailing /, ..) or leading through a symbolic link never points a deletion
+# somewhere else.
+
+# canonical_path PATH: prints PATH as an absolute path without //, . or ..;
+# fails, saying why, where any part of it that exists is a symbolic link.
+canonical_path() {
+  _lexical=$(realpath -m -s -- "$1") || return 1
+  _resolved=$(realpath -m -- "$1") || return 1
+  if [ "$_lexical" != "$_resolved" ]; then
+    printf 'refusing %s: it leads through a symbolic link (to %s)\n' "$1" "$_resolved" >&2
+    return 1
+  fi
+  printf '%s\n' "$_lexical"
+}
+
+# mount_points: every mount point that this process sees, one a line, with the
+# escapes of /proc/self/mountinfo undone (space, tab, newline and backslash
+# are written there as \ooo).
+mount_points() {
+  awk 'function oct(s) { return substr(s, 1, 1) * 64 + substr(s, 2, 1) * 8 + substr(s, 3, 1) }
+    { p = $5; out = ""
+      while (match(p, /\\[0-7][0-7][0-7]/)) {
+        out = out substr(p, 1, RSTART - 1) sprintf("%c", oct(substr(p, RSTART + 1, 3)))
+        p = substr(p, RSTART + 4)
+      }
+      print out p }' /proc/self/mountinfo
+}
+
+# mounts_in DIR: the mount points at DIR or below it; DIR must be canonical.
+mounts_in() {
+  mount_points | D="$1" awk '$0 == ENVIRON["D"] || index($0, ENVIRON["D"] "/") == 1'
+}
+
+# remove_tree PATH: removes the folder PATH and all below it, where PATH is
+# canonical (see canonical_path), is not / or a folder directly below it, and
+# nothing is mounted at or below it. Anything else is refused, and nothing is
+# removed. A missing PATH is already removed.
+remove_tree() {
+  _path=$(canonical_path "$1") || return 1
+  [ -e "$_path" ] || [ -L "$_path" ] || return 0
+  case $_path in
+    / | /*/*) ;;
+    *) printf 'refusing to remove %s: a folder directly below /\n' "$_path" >&2; return 1 ;;
+  esac
+  [ "$_path" != / ] || { echo "refusing to remove /" >&2; return 1; }
+  _mounted=$(mounts_in "$_path")
+  if [ -n "$_mounted" ]; then
+    printf 'refusing to remove %s: mounted at or below it:\n%s\n' "$_path" "$_mounted" >&2
+    return 1
+  fi
+  rm -rf --one-file-system -- "$_path"
+}
