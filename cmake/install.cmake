@@ -3,7 +3,7 @@
 #   runtime      what a program that uses the library needs at run time: the
 #                versioned shared library or the DLL
 #   development  what building against it needs: the headers, the link name,
-#                the import library or static archive (and with MSVC the
+#                the import library or static archive (and for MSVC's ABI the
 #                DLL's PDB), the CMake package and the pkg-config file
 include(CMakePackageConfigHelpers)
 set(_cmake_dir "${CMAKE_INSTALL_LIBDIR}/cmake/quorvel_lorimet")
@@ -12,7 +12,7 @@ install(TARGETS quorvel_lorimet_noop quorvel_lorimet_noop_header EXPORT quorvel_
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime NAMELINK_COMPONENT development
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development)
-if(MSVC AND QUORVEL_LORIMET_SHARED)
+if(QUORVEL_LORIMET_MSVC_ABI AND QUORVEL_LORIMET_SHARED)
   # The DLL's PDB, beside its import library: what a debugger needs to show
   # the library's frames.
   install(FILES $<TARGET_PDB_FILE:quorvel_lorimet_noop> DESTINATION ${CMAKE_INSTALL_LIBDIR}

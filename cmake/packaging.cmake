@@ -43,7 +43,7 @@ set(CPACK_VERBATIM_VARIABLES ON)
 set(CPACK_THREADS 1)
 
 if(WIN32)
-  if(MSVC)
+  if(MSVC OR QUORVEL_LORIMET_MSVC_ABI)
     set(_abi msvc)
   else()
     set(_abi gnu)

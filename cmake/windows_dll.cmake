@@ -7,11 +7,23 @@
 # build's is quorvel_lorimet_noop-vc143-mt-d-a64-1_88.dll. Each tag can be set
 # from the cache; by default it is derived from the compiler and the target.
 
+# The DLL's C++ ABI: MSVC's with MSVC (and clang-cl), and with Clang targeting
+# *-windows-msvc (the Clang MSVC-ABI toolchains); GNU's (Itanium) with the
+# MinGW-w64 and Zig toolchains.
+if(MSVC OR CMAKE_CXX_SIMULATE_ID STREQUAL "MSVC")
+  set(QUORVEL_LORIMET_MSVC_ABI ON)
+else()
+  set(QUORVEL_LORIMET_MSVC_ABI OFF)
+endif()
+
 # An MSVC build's toolset tag is that of the compiler that really builds it,
 # read from its version (_MSC_VER): v143 is MSVC 14.30 to 14.44 (19.30 to
 # 19.44), v145 is 14.50 on (19.50 on). CMake's own MSVC_TOOLSET_VERSION is not
-# used: CMake releases that predate a toolset give the one before it. Other
-# compilers build the delivered name, vc143, unless told otherwise.
+# used: CMake releases that predate a toolset give the one before it. Clang
+# with MSVC's ABI builds for v143's callers (its std::string is v143's, see
+# src/msvc_std/string); a GNU-ABI DLL carries "gnu" in place of a toolset, so
+# that no file claims a toolset whose ABI it does not follow, and one process
+# can hold DLLs of both ABIs.
 if(MSVC)
   if(MSVC_VERSION GREATER_EQUAL 1960)
     set(_toolset_default "")
@@ -29,8 +41,10 @@ if(MSVC)
   if(NOT _toolset_default AND NOT QUORVEL_LORIMET_TOOLSET_TAG)
     message(FATAL_ERROR "No toolset tag is known for MSVC ${MSVC_VERSION}; set QUORVEL_LORIMET_TOOLSET_TAG.")
   endif()
-else()
+elseif(QUORVEL_LORIMET_MSVC_ABI)
   set(_toolset_default vc143)
+else()
+  set(_toolset_default gnu)
 endif()
 
 # MSVC reports the target in CMAKE_CXX_COMPILER_ARCHITECTURE_ID; toolchain files
@@ -86,6 +100,13 @@ endfunction()
 # give the same bytes: mingw-w64 GCC here; Zig's Clang through its own rule
 # (cmake/toolchains/windows-arm64-zig-rules.cmake).
 #
+# With Clang for MSVC's ABI it is linked the same way, by lld-link, against an
+# import library of the project's own (cmake/toolchains/kernel32.def), with a
+# PDB and a deterministic link (/Brepro): the DLL names its PDB by file name
+# alone, the objects carry no build path, and the PDB records the build
+# folder as /build (/pdbsourcepath), so that the same sources give the same
+# bytes wherever they are built.
+#
 # With MSVC it links MSVC's runtime, as MSVC's users expect, and every
 # configuration has a PDB: Release is compiled /Zi and linked /DEBUG with
 # /OPT:REF and /OPT:ICF (which /DEBUG alone would turn off, with incremental
@@ -98,6 +119,10 @@ function(quorvel_lorimet_minimal_dll target)
       "LINKER:--no-insert-timestamp"
       $<$<NOT:$<OR:$<CONFIG:Debug>,$<CONFIG:RelWithDebInfo>>>:-s>)
     target_link_libraries(${target} PRIVATE kernel32)
+  elseif(QUORVEL_LORIMET_MSVC_ABI AND NOT MSVC)
+    target_link_options(${target} PRIVATE /entry:DllMain /nodefaultlib /debug "/pdbaltpath:%_PDB%" /Brepro
+      /pdbsourcepath:/build /opt:ref /opt:icf)
+    quorvel_lorimet_system_imports(${target})
   elseif(MSVC)
     if(POLICY CMP0141)
       set_target_properties(${target} PROPERTIES MSVC_DEBUG_INFORMATION_FORMAT ProgramDatabase)
@@ -109,6 +134,28 @@ function(quorvel_lorimet_minimal_dll target)
     target_link_options(${target} PRIVATE /DEBUG "/PDBALTPATH:%_PDB%"
       $<$<NOT:$<CONFIG:Debug>>:/OPT:REF> $<$<NOT:$<CONFIG:Debug>>:/OPT:ICF>)
   endif()
+endfunction()
+
+# quorvel_lorimet_system_imports(TARGET): with Clang for MSVC's ABI, TARGET
+# links the import library of the system functions in
+# QUORVEL_LORIMET_SYSTEM_IMPORTS_DEF (set by the toolchain), written by
+# lld-link once per build folder.
+function(quorvel_lorimet_system_imports target)
+  set(lib "${CMAKE_BINARY_DIR}/system-imports/kernel32.lib")
+  if(NOT TARGET quorvel_lorimet_system_imports)
+    if(QUORVEL_LORIMET_ARCH_TAG STREQUAL "a64")
+      set(machine arm64)
+    else()
+      set(machine x64)
+    endif()
+    add_custom_command(OUTPUT "${lib}"
+      COMMAND "${CMAKE_LINKER}" /lib /nologo "/def:${QUORVEL_LORIMET_SYSTEM_IMPORTS_DEF}"
+              "/machine:${machine}" "/out:${lib}"
+      DEPENDS "${QUORVEL_LORIMET_SYSTEM_IMPORTS_DEF}" VERBATIM)
+    add_custom_target(quorvel_lorimet_system_imports DEPENDS "${lib}")
+  endif()
+  add_dependencies(${target} quorvel_lorimet_system_imports)
+  target_link_libraries(${target} PRIVATE "${lib}")
 endfunction()
 
 # quorvel_lorimet_windows_dll(TARGET): makes TARGET the library's DLL: a

@@ -12,11 +12,13 @@
 # writable data (.data, .bss), no thread-local data (.tls, a TLS directory,
 # whose callbacks are initialisers run at every thread start), no C runtime
 # initialisers (.CRT), and no debug information in the image (.debug_*, a
-# debug directory).
+# debug directory). With PDB too, the debug directory is there, and names that
+# PDB by its file name alone (no build path), and the link was deterministic
+# (a Repro entry: the time stamps are a hash of the contents).
 #
 #   cmake -DLIBRARY=x.dll -DMODULE_NAME=x.dll -DMACHINE=ARM64|AMD64
 #         -DEXPECTED=exports.txt -DSIZE_TYPE="unsigned long long"
-#         [-DIMPORTS=imports.txt] -DREADOBJ=llvm-readobj -DOBJDUMP=llvm-objdump
+#         [-DIMPORTS=imports.txt [-DPDB=x.pdb]] -DREADOBJ=llvm-readobj -DOBJDUMP=llvm-objdump
 #         [-DCXXFILT=llvm-cxxfilt] -P this
 include("${CMAKE_CURRENT_LIST_DIR}/script_support.cmake")
 lorimet_require_defined(LIBRARY MODULE_NAME MACHINE EXPECTED SIZE_TYPE READOBJ OBJDUMP)
@@ -145,7 +147,14 @@ if(IMPORTS)
   if(NOT headers MATCHES "TLSTableSize: 0x0\n")
     string(APPEND failures "  a TLS directory: thread-local data, and callbacks run at every thread start\n")
   endif()
-  if(NOT headers MATCHES "DebugSize: 0x0\n")
+  if(PDB)
+    lorimet_run(debug "${READOBJ}" --coff-debug-directory "${LIBRARY}")
+    lorimet_expect_recorded(failures "PDB named in the debug directory" "${debug}"
+                            "PDBFileName: ([^\r\n]+)" "${PDB}")
+    if(NOT debug MATCHES "Type: Repro")
+      string(APPEND failures "  no Repro entry in the debug directory: the link was not deterministic\n")
+    endif()
+  elseif(NOT headers MATCHES "DebugSize: 0x0\n")
     string(APPEND failures "  a debug directory\n")
   endif()
   list(LENGTH imported n_imports)

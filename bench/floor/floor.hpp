@@ -18,8 +18,13 @@
 
 namespace lorimet_floor {
 
-// Builds an empty string in the caller's result: name, source_file, to_string.
+// Builds an empty string in the caller's result: both to_string.
 LORIMET_FLOOR_API std::string string_result(const void*, std::size_t) noexcept;
+// The same from a const member function: name, source_file. In MSVC's ABI a
+// member function takes the result's slot after `this`, so its shape differs.
+struct holder {
+  LORIMET_FLOOR_API std::string string_result() const noexcept;
+};
 // Returns 0: source_line, collect, both dumps.
 LORIMET_FLOOR_API std::size_t count_result(const void*, const void*, std::size_t) noexcept;
 // Returns a null pointer: the plain-named entry point.

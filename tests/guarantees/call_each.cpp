@@ -29,6 +29,7 @@ int main(int argc, char** argv) {
     sink += quorvel_lorimet_impl_return_nullptr() != nullptr;
 
     sink += lorimet_floor::string_result(&f, SIZE_MAX).size();
+    sink += lorimet_floor::holder().string_result().size();
     sink += lorimet_floor::count_result(entries, entries, SIZE_MAX);
     sink += lorimet_floor::pointer_result() != nullptr;
   }

@@ -3,10 +3,11 @@
 #   operation | text that names it in a demangled name (GNU toolchains) |
 #   shape | the start of its decorated name (MSVC)
 # A shape is that of one floor function (bench/floor): an empty string built
-# in the caller's result, a count of 0, or a null pointer.
+# in the caller's result by a free function or by a const member function, a
+# count of 0, or a null pointer.
 set(lorimet_operations
-  "frame::name|quorvel::lorimet::frame::name|string|?name@frame@lorimet@quorvel@@"
-  "frame::source_file|quorvel::lorimet::frame::source_file|string|?source_file@frame@lorimet@quorvel@@"
+  "frame::name|quorvel::lorimet::frame::name|member_string|?name@frame@lorimet@quorvel@@"
+  "frame::source_file|quorvel::lorimet::frame::source_file|member_string|?source_file@frame@lorimet@quorvel@@"
   "frame::source_line|quorvel::lorimet::frame::source_line|count|?source_line@frame@lorimet@quorvel@@"
   "to_string(frame)|quorvel::lorimet::to_string|string|?to_string@lorimet@quorvel@@"
   "detail::to_string(frames, n)|quorvel::lorimet::detail::to_string|string|?to_string@detail@lorimet@quorvel@@"
@@ -16,6 +17,8 @@ set(lorimet_operations
   "quorvel_lorimet_impl_return_nullptr|quorvel_lorimet_impl_return_nullptr|pointer|quorvel_lorimet_impl_return_nullptr")
 # The floor function of each shape, in the same columns.
 set(lorimet_floor_string "floor: string|lorimet_floor::string_result|string|?string_result@lorimet_floor@@")
+set(lorimet_floor_member_string
+    "floor: member string|lorimet_floor::holder::string_result|member_string|?string_result@holder@lorimet_floor@@")
 set(lorimet_floor_count "floor: count|lorimet_floor::count_result|count|?count_result@lorimet_floor@@")
 set(lorimet_floor_pointer "floor: pointer|lorimet_floor::pointer_result|pointer|?pointer_result@lorimet_floor@@")
 
@@ -46,7 +49,7 @@ macro(lorimet_cost_table measure rule title)
   if(NOT "${ARGN}" STREQUAL "")
     set(_names "${ARGN}")
   endif()
-  foreach(_shape string count pointer)
+  foreach(_shape string member_string count pointer)
     lorimet_needle(_needle "${lorimet_floor_${_shape}}" ${_names})
     cmake_language(CALL ${measure} _floor_${_shape} "${_needle}")
   endforeach()

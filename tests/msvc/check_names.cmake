@@ -2,8 +2,8 @@
 # The names under which MSVC's ABI exports the nine operations, derived from
 # the public headers themselves: Clang, targeting MSVC, compiles a translation
 # unit that takes the address of each operation (take_addresses.cpp), against
-# a stand-in for the few standard headers that the public headers include
-# (std/), and the names the object file references must be exactly those in
+# the stand-in for the few standard headers that the public headers include
+# (src/msvc_std, which the Clang MSVC-ABI builds use too), and the names the object file references must be exactly those in
 # EXPECTED, under each language standard in STANDARDS. The spellings by which
 # the cost check finds each operation and floor function in an MSVC build
 # (guarantees/operations.cmake) must each name exactly one of them.
@@ -22,7 +22,7 @@ set(failures "")
 foreach(standard IN LISTS STANDARDS)
   set(object "${WORK}/take_addresses-${TARGET}-${standard}.obj")
   lorimet_run(_ "${CLANG}" "--target=${TARGET}" "-std=${standard}" -nostdinc
-              -isystem "${CMAKE_CURRENT_LIST_DIR}/std" -I "${INCLUDE}" -I "${FLOOR}"
+              -isystem "${CMAKE_CURRENT_LIST_DIR}/../../src/msvc_std" -I "${INCLUDE}" -I "${FLOOR}"
               -I "${CMAKE_CURRENT_LIST_DIR}/.." -Wall -Wextra -Werror
               -c "${CMAKE_CURRENT_LIST_DIR}/take_addresses.cpp" -o "${object}")
   lorimet_run(symbols "${NM}" --undefined-only --format=just-symbols "${object}")
@@ -38,7 +38,7 @@ foreach(standard IN LISTS STANDARDS)
       list(APPEND floor "${symbol}")
     endif()
   endforeach()
-  foreach(row IN LISTS lorimet_operations lorimet_floor_string lorimet_floor_count
+  foreach(row IN LISTS lorimet_operations lorimet_floor_string lorimet_floor_member_string lorimet_floor_count
                        lorimet_floor_pointer)
     lorimet_needle(needle "${row}" MSVC)
     set(named 0)

@@ -19,8 +19,9 @@ lorimet_tests::exported_operations take_addresses() {
           &quorvel_lorimet_impl_return_nullptr};
 }
 
-// And the floor's three functions (bench/floor), whose decorated names the
-// cost check finds an MSVC build's floor by.
+// And the floor's functions (bench/floor), whose decorated names the cost
+// check finds an MSVC build's floor by; the member function is called, since
+// its address is no object pointer.
 void* take_floor_addresses(int which) {
   switch (which) {
     case 0: return reinterpret_cast<void*>(&lorimet_floor::string_result);
@@ -28,3 +29,4 @@ void* take_floor_addresses(int which) {
     default: return reinterpret_cast<void*>(&lorimet_floor::pointer_result);
   }
 }
+std::size_t call_floor_member(const lorimet_floor::holder& h) { return h.string_result().size(); }
