@@ -62,3 +62,25 @@ function(lorimet_one_file_each out)
   endforeach()
   set(${out} "${files}" PARENT_SCOPE)
 endfunction()
+
+# lorimet_function_listing(OUT OBJDUMP FILE ADDRESS): the instructions of the
+# function at ADDRESS in FILE, as llvm-objdump writes them without their
+# address and bytes (white space folded), up to and with its first return;
+# empty where none comes within 256 bytes.
+function(lorimet_function_listing out objdump file address)
+  math(EXPR stop "${address} + 0x100" OUTPUT_FORMAT HEXADECIMAL)
+  lorimet_run(listing "${objdump}" -d --no-show-raw-insn "--start-address=${address}"
+              "--stop-address=${stop}" "${file}")
+  string(REGEX MATCHALL "\n *[0-9a-f]+:[ \t]+[a-z][^\n]*" lines "${listing}")
+  set(body "")
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "^\n *[0-9a-f]+:[ \t]+" "" line "${line}")
+    string(REGEX REPLACE "[ \t]+" " " line "${line}")
+    list(APPEND body "${line}")
+    if(line MATCHES "^ret")
+      set(${out} "${body}" PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  set(${out} "" PARENT_SCOPE)
+endfunction()
