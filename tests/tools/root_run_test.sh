@@ -8,10 +8,11 @@
 #   root_run_test.sh SOURCE
 #
 # The checkout is a clone of SOURCE with SOURCE's working tree over it, its
-# .git included, all owned by a user id that no account has; run-tests runs
-# its release step there as root, with git and cmake wrapped so that each
-# call writes down who made it. As root (where the caller is not root: in a
-# user namespace, see as_root.sh).
+# .git included, all owned by a user id that no account has, with a folder of
+# root's bind-mounted into it; run-tests runs its release step there as root,
+# with git and cmake wrapped so that each call writes down who made it. The
+# mounted folder must stay root's. As root (where the caller is not root: in
+# a user namespace, see as_root.sh), in a mount namespace of the test's own.
 set -eu
 user=64123
 . "$(dirname "$0")/as_root.sh"
@@ -36,11 +37,18 @@ chmod 666 "$scratch/calls.log"
 chown -R "$user:$user" "$checkout"
 chown "$user:$user" "$scratch"
 chmod 755 "$scratch"
+mkdir -p "$scratch/roots" "$checkout/mounted"
+echo root >"$scratch/roots/file.txt"
+mount --bind "$scratch/roots" "$checkout/mounted"
 
 PATH="$scratch/bin:$PATH" "$checkout/tools/run-tests" release >"$scratch/run.log" 2>&1 ||
   { tail -20 "$scratch/run.log"; echo "FAILED: tools/run-tests release, as root"; exit 1; }
 
 failures=0
+[ "$(stat -c %u "$scratch/roots/file.txt")" = 0 ] ||
+  { echo "FAILED: a file of root's, mounted into the checkout, was given away"; failures=$((failures + 1)); }
+umount "$checkout/mounted"
+rmdir "$checkout/mounted"
 as_user() {  # as_user WHAT COMMAND...: COMMAND, run by the checkout's owner, must succeed
   what=$1; shift
   if ! output=$(cd "$checkout" && setpriv --reuid="$user" --regid="$user" --clear-groups \
