@@ -14,8 +14,9 @@
 #            time SOURCE_DATE_EPOCH, the writer's local time fixed to UTC
 #   .deb     unpacked and built again by dpkg-deb: members and files owned by
 #            root, in sorted order, times SOURCE_DATE_EPOCH; "Multi-Arch:
-#            same"; and no postinst or postrm of CPack's, which only ran
-#            ldconfig (the package's ldconfig trigger does that)
+#            same"; no postinst or postrm of CPack's, which only ran
+#            ldconfig (the package's ldconfig trigger does that); and the .pc
+#            files' prefix /usr, where dpkg installs them
 if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
   message(FATAL_ERROR "SOURCE_DATE_EPOCH is not set")
 endif()
@@ -81,6 +82,20 @@ foreach(package IN LISTS CPACK_PACKAGE_FILES)
         endif()
         file(REMOVE "${tree}/DEBIAN/${script}")
       endif()
+    endforeach()
+    # Installed by dpkg, the .pc files are in /usr for good: their prefix is
+    # /usr, which pkg-config knows for a system folder and leaves out of the
+    # flags it prints (the archives keep the relocatable prefix).
+    file(GLOB pc_files RELATIVE "${tree}" "${tree}/usr/lib/*/pkgconfig/*.pc")
+    foreach(pc IN LISTS pc_files)
+      file(READ "${tree}/${pc}" text)
+      string(REGEX REPLACE "(^|\n)prefix=[^\n]*" "\\1prefix=/usr" text "${text}")
+      file(WRITE "${tree}/${pc}" "${text}")
+      run(touch -h "--date=@${epoch}" "${tree}/${pc}")
+      file(MD5 "${tree}/${pc}" md5)
+      file(READ "${tree}/DEBIAN/md5sums" sums)
+      string(REGEX REPLACE "(^|\n)[0-9a-f]+  ${pc}\n" "\\1${md5}  ${pc}\n" sums "${sums}")
+      file(WRITE "${tree}/DEBIAN/md5sums" "${sums}")
     endforeach()
     file(READ "${tree}/DEBIAN/control" control)
     if(NOT control MATCHES "(^|\n)Multi-Arch:")

@@ -3,7 +3,8 @@
 #
 #   cmake -DHOW=find_package|pkg-config [-DFORM=linked|header] -DPREFIX=... -DSOURCE=... -DBINARY=...
 #         -DGENERATOR=... -DCONFIG=Release [-DCXX=... -DCXX_FLAGS=... -DLINK_FLAGS=...]
-#         [-DTOOLCHAIN=file "-DEMULATOR=runner;..."] [-DPLATFORM=ARM64 -DTOOLSET=v143] -P this
+#         [-DTOOLCHAIN=file "-DEMULATOR=runner;..."] [-DPLATFORM=ARM64 -DTOOLSET=v143]
+#         [-DPKG_CONFIG_PREFIX=dir] -P this
 #
 # The flags are the library build's own, so that a sanitized library gets a
 # sanitized consumer. A cross build gives its toolchain file and the
@@ -32,6 +33,11 @@ if(DEFINED TOOLCHAIN)
   # were unpacked, not only in the target's root.
   list(APPEND options "-DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN}" -DCMAKE_FIND_ROOT_PATH_MODE_PACKAGE=BOTH
                       -DCMAKE_FIND_ROOT_PATH_MODE_LIBRARY=BOTH)
+endif()
+if(DEFINED PKG_CONFIG_PREFIX)
+  # .pc files that name their prefix outright (the Debian packages' /usr),
+  # unpacked elsewhere: pkg-config is told where that prefix is.
+  list(APPEND options "-DPKG_CONFIG_ARGN=--define-variable=prefix=${PKG_CONFIG_PREFIX}")
 endif()
 if(DEFINED PLATFORM)
   list(APPEND options -A "${PLATFORM}")

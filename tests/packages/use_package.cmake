@@ -2,8 +2,10 @@
 # Uses release packages as a user would: checks each against the .sha256 file
 # beside it, unpacks them into a fresh folder (a .zip or .tar.gz, which must
 # hold one folder named after it, the prefix; .deb files with dpkg-deb, their
-# /usr being the prefix), then builds and runs
-# the consumer project against what was unpacked (build_and_run.cmake).
+# /usr being the prefix, whose .pc files must say prefix=/usr, where dpkg
+# installs them: pkg-config is then told where /usr was unpacked), then
+# builds and runs the consumer project against what was unpacked
+# (build_and_run.cmake).
 #
 #   cmake -DPACKAGE=file[;file...] (globs, one file each) -DWORK=... -DHOW=... -DSOURCE=...
 #         -DGENERATOR=... -DCONFIG=... [-DCXX=...] [-DTOOLCHAIN=... -DEMULATOR=...]
@@ -27,6 +29,16 @@ foreach(package IN LISTS packages)
   if(package MATCHES "[.]deb$")
     lorimet_run(_ dpkg-deb -x "${package}" "${root}")
     set(PREFIX "${root}/usr")
+    set(PKG_CONFIG_PREFIX "${root}/usr")
+    lorimet_run(contents dpkg-deb -c "${package}")
+    string(REGEX MATCHALL "[^ \n]+[.]pc\n" pc_files "${contents}")
+    foreach(pc IN LISTS pc_files)
+      string(STRIP "${pc}" pc)
+      file(STRINGS "${root}/${pc}" prefix_line REGEX "^prefix=")
+      if(NOT prefix_line STREQUAL "prefix=/usr")
+        message(FATAL_ERROR "${name}: ${pc} says ${prefix_line}, not prefix=/usr")
+      endif()
+    endforeach()
   else()
     # An archive unpacks into one folder, named after it.
     lorimet_run(_ "${CMAKE_COMMAND}" -E chdir "${root}" "${CMAKE_COMMAND}" -E tar xf "${package}")
