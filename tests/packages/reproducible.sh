@@ -60,6 +60,16 @@ case ${1:-} in
     exit ;;
 esac
 
+# As root, in a mount namespace of its own, so that what reprotest mounts
+# (disorderfs's view of the build tree) is seen nowhere else. (As a user,
+# reprotest's FUSE mount is the user's own, and seen in the machine's table
+# while the check runs: a user namespace would hide it, but reprotest, root
+# there, then tries to become other users.)
+if [ "$(id -u)" = 0 ] && [ -z "${QUORVEL_LORIMET_REPROTEST_NAMESPACE:-}" ]; then
+  QUORVEL_LORIMET_REPROTEST_NAMESPACE=1 exec unshare --mount --propagation private -- "$0" "$@"
+fi
+caller=$(id -u)
+
 source=$(git -C "$(dirname "$0")" rev-parse --show-toplevel)
 commit=HEAD
 if [ $# -gt 0 ] && [ "$1" != -- ]; then commit=$1; shift; fi
@@ -71,15 +81,15 @@ for tool in reprotest disorderfs faketime diffoscope sudo fakeroot setarch local
   command -v "$tool" >/dev/null || missing+=("$tool")
 done
 [ ${#missing[@]} -eq 0 ] || { echo "cannot check reproducibility; missing: ${missing[*]}" >&2; exit 1; }
-prepared "$(id -u)" ||
-  { echo "not prepared: as root, $0 prepare $(id -u) (tools/run-tests does it)" >&2; exit 1; }
+prepared "$caller" ||
+  { echo "not prepared: as root, $0 prepare $caller (tools/run-tests does it)" >&2; exit 1; }
 
 scratch=$(mktemp -d)
 trap 'rm -rf --one-file-system "$scratch"' EXIT
 chmod 755 "$scratch"
 # As root, the second build runs as another user, and in a UTS namespace
 # that reprotest makes through sudo; as a user, in a user namespace of its own.
-if [ "$(id -u)" = 0 ]; then
+if [ "$caller" = 0 ]; then
   as_root_variations=("--vary=user_group.available+=$user:$user" --vary=domain_host.use_sudo=1)
   # reprotest 0.7.23 calls "sudo -h localhost", which sudo 1.9 reads as a
   # remote host and refuses: the sudo it finds first drops those two words.
