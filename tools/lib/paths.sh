@@ -44,10 +44,9 @@ remove_tree() {
   _path=$(canonical_path "$1") || return 1
   [ -e "$_path" ] || [ -L "$_path" ] || return 0
   case $_path in
-    / | /*/*) ;;
-    *) printf 'refusing to remove %s: a folder directly below /\n' "$_path" >&2; return 1 ;;
+    /*/*) ;;
+    *) printf 'refusing to remove %s: / or a folder directly below it\n' "$_path" >&2; return 1 ;;
   esac
-  [ "$_path" != / ] || { echo "refusing to remove /" >&2; return 1; }
   _mounted=$(mounts_in "$_path")
   if [ -n "$_mounted" ]; then
     printf 'refusing to remove %s: mounted at or below it:\n%s\n' "$_path" "$_mounted" >&2
