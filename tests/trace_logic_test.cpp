@@ -4,11 +4,9 @@
 // (to past the top of the stack), a back-end that reports too much, access,
 // comparison, text in one call, dumps, streams, and memory: none for a dump,
 // and what happens when captured frames cannot be allocated.
-#include <atomic>
-#include <cstdlib>
+#include <cstdint>
 #include <functional>
 #include <iomanip>
-#include <new>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -18,26 +16,13 @@
 #include <gtest/gtest.h>
 
 #include "quorvel/lorimet/io.hpp"
+#include "support/capture_memory_cases.hpp"
+#include "support/counted_memory.hpp"
 #include "support/scripted_backend.hpp"
 
-// Allocation that is counted, and can be made to fail.
-namespace {
-std::atomic<bool> allocation_fails(false);
-std::atomic<std::size_t> allocations(0);
-
-void* allocate(std::size_t size) {
-  ++allocations;
-  if (allocation_fails.load()) throw std::bad_alloc();
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-}  // namespace
-void* operator new(std::size_t size) { return allocate(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-
 namespace {
 
+using lorimet_tests::counted_memory;
 using lorimet_tests::scripted_backend;
 using quorvel::lorimet::frame;
 using quorvel::lorimet::trace;
@@ -161,40 +146,69 @@ TEST(trace_text, uses_up_the_width_of_the_stream) {
 TEST(trace_dump, hands_over_the_entries) {
   scripted_backend& backend = scripted_backend::with_stack(3);
   const trace t = trace::current();
-  int descriptor = 0;
 
   EXPECT_EQ(dump(t, "trace.txt"), 2u);
   EXPECT_EQ(backend.dumped,
             (std::vector<const void*>{scripted_backend::entry(1), scripted_backend::entry(2)}));
-  EXPECT_EQ(dump(trace(), &descriptor), 0u);
-  EXPECT_EQ(backend.dumped_to, &descriptor);
+  EXPECT_EQ(dump(trace(), 7), 0u);
+  EXPECT_EQ(backend.dumped_to, reinterpret_cast<void*>(std::intptr_t{7}));
   EXPECT_TRUE(backend.dumped.empty());
 }
 
+// A trace keeps one block of exactly its frames, however many requests the
+// capture took and however much room they needed on the way.
+TEST(trace_memory, keeps_exactly_what_it_holds) {
+  for (const std::size_t depth : {2, 64, 65, 66, 129, 1000, 65607}) {
+    scripted_backend::with_stack(depth);
+    const std::size_t before = counted_memory::held;
+    const std::size_t allocations = counted_memory::allocations;
+    {
+      const trace t = trace::current();
+      EXPECT_EQ(t.size(), depth - 1);
+      EXPECT_EQ(counted_memory::held - before, (depth - 1) * sizeof(frame)) << depth;
+      const trace copy = t;
+      EXPECT_EQ(counted_memory::held - before, 2 * (depth - 1) * sizeof(frame)) << depth;
+    }
+    EXPECT_EQ(counted_memory::held, before) << depth;
+    EXPECT_GT(counted_memory::allocations, allocations);
+  }
+}
+
 // Frames that cannot be allocated give an empty trace, not an exception:
-// current() is noexcept. A dump allocates nothing at all, so that a crash
-// handler can write one: the back-end is handed the trace's own frames.
-TEST(trace_memory, capture_without_memory_is_empty_and_dump_needs_none) {
+// current() is noexcept. The same cases run in a program built without
+// exceptions (trace_without_exceptions.cpp). A dump allocates nothing at
+// all, so that a crash handler can write one: the back-end is handed the
+// trace's own frames.
+TEST(trace_memory, capture_without_memory_is_empty_and_gives_back_what_it_took) {
+  for (const auto& c : lorimet_tests::capture_memory_cases) {
+    scripted_backend::with_stack(c.depth);
+    const std::size_t before = counted_memory::held;
+    counted_memory::successes_left = c.successes;
+    const trace t = trace::current();
+    counted_memory::successes_left = counted_memory::unlimited;
+    EXPECT_TRUE(t.empty()) << c.depth << " " << c.successes;
+    EXPECT_EQ(counted_memory::held, before) << c.depth << " " << c.successes;
+  }
+}
+
+TEST(trace_memory, dump_needs_none) {
   scripted_backend& backend = scripted_backend::with_stack(10);
   const trace before = trace::current();
   backend.dumped.reserve(16);  // so that the scripted dump need not allocate
-  int descriptor = 0;
 
-  allocation_fails = true;
-  const trace during = trace::current();
-  allocations = 0;
+  counted_memory::successes_left = 0;
+  const std::size_t allocations = counted_memory::allocations;
   const std::size_t to_path = dump(before, "trace.txt");
   const void* path = backend.dumped_to;
-  const std::size_t to_handle = dump(before, &descriptor);
-  const std::size_t dump_allocations = allocations;
-  allocation_fails = false;
+  const std::size_t to_handle = dump(before, 7);
+  const std::size_t dump_allocations = counted_memory::allocations - allocations;
+  counted_memory::successes_left = counted_memory::unlimited;
 
-  EXPECT_TRUE(during.empty());
   EXPECT_EQ(dump_allocations, 0u);
   EXPECT_EQ(to_path, 9u);
   EXPECT_STREQ(static_cast<const char*>(path), "trace.txt");
   EXPECT_EQ(to_handle, 9u);
-  EXPECT_EQ(backend.dumped_to, &descriptor);
+  EXPECT_EQ(backend.dumped_to, reinterpret_cast<void*>(std::intptr_t{7}));
   std::vector<const void*> expected;
   for (const frame& f : before) expected.push_back(f.address());
   EXPECT_EQ(backend.dumped, expected);

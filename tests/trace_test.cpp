@@ -44,7 +44,11 @@ TEST(trace, every_capture_is_empty) {
     EXPECT_THROW(t.at(0), std::out_of_range);
     EXPECT_EQ(to_string(t), "");
     EXPECT_EQ(dump(t, "trace.txt"), 0u);
+#if defined(_WIN32)
     EXPECT_EQ(dump(t, static_cast<void*>(nullptr)), 0u);
+#else
+    EXPECT_EQ(dump(t, 1), 0u);
+#endif
   }
 }
 

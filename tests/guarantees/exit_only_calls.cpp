@@ -64,7 +64,7 @@ bool operations(int fd) {
     const lorimet::trace t = lorimet::trace::current(0, n);
     ok = ok && t.empty() && to_string(t).empty();
     ok = ok && dump(t, "/tmp/quorvel_lorimet_trace.txt") == 0;
-    ok = ok && dump(t, reinterpret_cast<void*>(std::intptr_t{fd})) == 0;
+    ok = ok && dump(t, fd) == 0;
   }
   return ok;
 }

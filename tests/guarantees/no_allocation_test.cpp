@@ -76,7 +76,12 @@ TEST(allocation, none_in_any_operation) {
     sink += quorvel_lorimet_impl_return_nullptr() != nullptr;
     // The public face over them: nothing is captured, so nothing is held.
     const lorimet::trace t = lorimet::trace::current(0, n);
-    sink += t.size() + to_string(t).size() + dump(t, "trace.txt") + dump(t, entries);
+    sink += t.size() + to_string(t).size() + dump(t, "trace.txt");
+#if defined(_WIN32)
+    sink += dump(t, static_cast<void*>(entries));
+#else
+    sink += dump(t, 1);
+#endif
   }
   const long during = allocations.load() - before;
 

@@ -17,6 +17,15 @@ scripted_backend& scripted_backend::get() {
 namespace quorvel {
 namespace lorimet {
 
+// What a frame says of itself: made up from its address.
+std::string frame::name() const noexcept {
+  return "function_" + std::to_string(reinterpret_cast<std::uintptr_t>(address()));
+}
+std::string frame::source_file() const noexcept { return "scripted.cpp"; }
+std::size_t frame::source_line() const noexcept {
+  return reinterpret_cast<std::uintptr_t>(address()) / 16;
+}
+
 std::string to_string(const frame& f) noexcept {
   return "frame " + std::to_string(reinterpret_cast<std::uintptr_t>(f.address()));
 }

@@ -19,10 +19,15 @@
 // same contracts; nothing is imported or exported and no library is linked,
 // so that a program pays nothing at all for stack traces it switched off.
 // Everything of quorvel::lorimet is then declared in the inline namespace
-// quorvel::lorimet::header_only, which only this form opens: a program may
-// hold translation units of both forms, each keeping its own, and an
-// interface between them that names a type of this library does not link
-// (its types differ in the two forms), instead of linking and misbehaving.
+// quorvel::lorimet::header_only, which only this form opens, so that an
+// interface that names a type of this library does not link across forms.
+//
+// One form per program, or per shared object. Units of both forms in one
+// link are not supported: an inline function of the program's own that
+// captures a trace is one function to the linker, which keeps one unit's
+// definition for all of them. Where the toolchain can see a mix, it refuses
+// it: MSVC's linker (and lld-link) with "mismatch detected for
+// 'quorvel_lorimet_form'". GNU and ELF linkers cannot see it.
 #ifndef QUORVEL_LORIMET_EXPORT_HPP
 #define QUORVEL_LORIMET_EXPORT_HPP
 
@@ -36,6 +41,9 @@
   { return result; }
 #define QUORVEL_LORIMET_FORM_BEGIN inline namespace header_only {
 #define QUORVEL_LORIMET_FORM_END }
+#if defined(_MSC_VER)
+#pragma detect_mismatch("quorvel_lorimet_form", "header_only")
+#endif
 
 #else
 #if defined(QUORVEL_LORIMET_STATIC)
@@ -55,6 +63,9 @@
 #define QUORVEL_LORIMET_RETURNS(result) ;
 #define QUORVEL_LORIMET_FORM_BEGIN
 #define QUORVEL_LORIMET_FORM_END
+#if defined(_MSC_VER)
+#pragma detect_mismatch("quorvel_lorimet_form", "linked")
+#endif
 #endif
 
 #endif  // QUORVEL_LORIMET_EXPORT_HPP

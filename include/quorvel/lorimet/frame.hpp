@@ -17,6 +17,10 @@
 //   - Frames order by address, as std::less orders pointers; from C++20 on,
 //     with operator<=> (std::strong_ordering) and ==, before with the six
 //     operators.
+//   - A frame is also C++23's std::stacktrace_entry (stacktrace.hpp names it
+//     so): description() is name(), native_handle() is address(), and it
+//     converts to true when it holds an entry. source_line() stays a
+//     std::size_t, where the standard's is std::uint_least32_t.
 //
 // <functional> is included for std::less, which orders the addresses of
 // unrelated objects where the built-in < does not, and for std::hash, which
@@ -60,12 +64,19 @@ class frame {
   constexpr const void* address() const noexcept { return address_; }
   constexpr bool empty() const noexcept { return address_ == nullptr; }
 
+  // The standard's names for the same: the entry, and whether there is one.
+  using native_handle_type = const void*;
+  constexpr native_handle_type native_handle() const noexcept { return address_; }
+  constexpr explicit operator bool() const noexcept { return address_ != nullptr; }
+
   // The function's name; empty in this build.
   QUORVEL_LORIMET_API std::string name() const noexcept QUORVEL_LORIMET_RETURNS(std::string())
   // The source file's path; empty in this build.
   QUORVEL_LORIMET_API std::string source_file() const noexcept QUORVEL_LORIMET_RETURNS(std::string())
   // The line in source_file(), 1-based; 0 (not known) in this build.
   QUORVEL_LORIMET_API std::size_t source_line() const noexcept QUORVEL_LORIMET_RETURNS(0)
+  // The standard's name for name().
+  std::string description() const noexcept { return name(); }
 
   friend constexpr bool operator==(frame a, frame b) noexcept { return a.address_ == b.address_; }
 #if defined(QUORVEL_LORIMET_THREE_WAY)

@@ -34,7 +34,8 @@ inline std::ostream& operator<<(std::ostream& os, const frame& f) {
   return detail::write_text(os, to_string(f));
 }
 
-inline std::ostream& operator<<(std::ostream& os, const trace& t) {
+template <typename Allocator>
+std::ostream& operator<<(std::ostream& os, const basic_stacktrace<Allocator>& t) {
   return detail::write_text(os, to_string(t));
 }
 
