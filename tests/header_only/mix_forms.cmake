@@ -1,32 +1,36 @@
 # SPDX-License-Identifier: MIT
-# One program, one translation unit of each null form (mixed.hpp):
-#   - it links and runs, and each unit answers with the neutral result;
+# One form per shared object (mixed.hpp): a program of the linked form over a
+# back-end that captures, with a shared object of the header-only form that
+# keeps its inline functions to itself (-fvisibility-inlines-hidden):
+#   - it links and runs, and each form answers as its own, also through an
+#     inline function of the program's that both use;
 #   - the header-only unit needs no symbol of the library, the linked one
 #     needs the library's;
 #   - an interface between the two units in terms of the library's types
 #     does not link: the undefined reference names the header-only form's
 #     namespace, so nothing links that would misbehave.
 #
-#   cmake -DCXX=c++ -DINCLUDE=... -DLIBRARY=libquorvel_lorimet_noop.so -DNM=llvm-nm
-#         -DWORK=... -P this
+#   cmake -DCXX=c++ -DINCLUDE=... -DNM=llvm-nm -DWORK=... -P this
 include("${CMAKE_CURRENT_LIST_DIR}/../script_support.cmake")
-lorimet_require_defined(CXX INCLUDE LIBRARY NM WORK)
+lorimet_require_defined(CXX INCLUDE NM WORK)
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 set(here "${CMAKE_CURRENT_LIST_DIR}")
 set(compile "${CXX}" -std=c++17 -O2 -Wall -Wextra -Werror -I "${INCLUDE}" -I "${here}" -c)
-get_filename_component(libdir "${LIBRARY}" DIRECTORY)
-set(library "${LIBRARY}" "-Wl,-rpath,${libdir}")
 set(failures "")
 
+lorimet_run(_ ${compile} -fPIC "${here}/mixed_backend.cpp" -o "${WORK}/backend.o")
+lorimet_run(_ "${CXX}" -shared "${WORK}/backend.o" -o "${WORK}/libbackend.so")
+set(library -L "${WORK}" -lbackend "-Wl,-rpath,${WORK}")
 lorimet_run(_ ${compile} "${here}/mixed_linked.cpp" -o "${WORK}/linked.o")
-lorimet_run(_ ${compile} -DQUORVEL_LORIMET_HEADER_ONLY "${here}/mixed_header_only.cpp"
-            -o "${WORK}/header_only.o")
+lorimet_run(_ ${compile} -fPIC -fvisibility-inlines-hidden -DQUORVEL_LORIMET_HEADER_ONLY
+            "${here}/mixed_header_only.cpp" -o "${WORK}/header_only.o")
+lorimet_run(_ "${CXX}" -shared "${WORK}/header_only.o" -o "${WORK}/libheader_only_part.so")
 lorimet_run(_ ${compile} "${here}/mixed_main.cpp" -o "${WORK}/main.o")
-lorimet_run(_ "${CXX}" "${WORK}/main.o" "${WORK}/linked.o" "${WORK}/header_only.o" ${library}
-            -o "${WORK}/mixed")
+lorimet_run(_ "${CXX}" "${WORK}/main.o" "${WORK}/linked.o" -L "${WORK}" -lheader_only_part
+            ${library} -o "${WORK}/mixed")
 execute_process(COMMAND "${WORK}/mixed" WORKING_DIRECTORY "${WORK}" RESULT_VARIABLE rc OUTPUT_VARIABLE said)
-if(NOT rc EQUAL 0 OR NOT said MATCHES "both forms neutral")
+if(NOT rc EQUAL 0 OR NOT said MATCHES "each form its own")
   string(APPEND failures "  the mixed program ended with ${rc}: ${said}\n")
 endif()
 if(EXISTS "${WORK}/mixed-trace.txt")
@@ -56,4 +60,4 @@ endif()
 if(failures)
   message(FATAL_ERROR "mixing the two forms:\n${failures}")
 endif()
-message(STATUS "both forms in one program, each neutral; a call across them does not link")
+message(STATUS "one form per shared object, each its own; a call across them does not link")

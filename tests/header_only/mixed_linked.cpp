@@ -6,7 +6,7 @@
 
 form_answers linked_form() {
   const quorvel::lorimet::trace t = quorvel::lorimet::trace::current();
-  return {t.size(), to_string(t).size(), dump(t, "mixed-trace.txt"),
+  return {frames_here(), to_string(t).size(), dump(t, "mixed-trace.txt"),
           quorvel_lorimet_impl_return_nullptr() == nullptr};
 }
 

@@ -5,6 +5,11 @@
 #include <cstdio>
 
 #include "quorvel/lorimet.hpp"
+#if REJECTED >= 4
+#include <format>
+
+#include "quorvel/lorimet/stacktrace.hpp"
+#endif
 
 std::size_t use(const quorvel::lorimet::trace& t) {
   int descriptor = 2;
@@ -18,6 +23,12 @@ std::size_t use(const quorvel::lorimet::trace& t) {
 #elif REJECTED == 3
   // Nor is the address of one.
   return dump(t, &descriptor);
+#elif REJECTED == 4
+  // An entry's format specification has fill, alignment and width only.
+  return std::format("{:.3}", quorvel::lorimet::stacktrace_entry()).size();
+#elif REJECTED == 5
+  // A trace's has nothing.
+  return std::format("{:>10}", t).size();
 #elif defined(_WIN32)
   return dump(t, static_cast<void*>(nullptr)) + dump(t, static_cast<const char*>(nullptr));
 #else

@@ -17,6 +17,9 @@
 //                             specification (fill, alignment and width), a
 //                             trace none
 //
+// The migration is mechanical: std:: becomes quorvel::lorimet:: before
+// to_string too, which also takes everything std::to_string does.
+//
 // The contracts are those of the headers named. Differences from the
 // standard's: stacktrace_entry::source_line() is a std::size_t (the
 // library's export), native_handle_type is `const void*`, and dump() and
@@ -57,6 +60,10 @@ QUORVEL_LORIMET_FORM_BEGIN
 
 using stacktrace_entry = frame;
 using stacktrace = basic_stacktrace<std::allocator<stacktrace_entry>>;
+
+// std::to_string of everything else, so that a call spelled as the standard's
+// was, with this namespace in place of std, takes any argument.
+using std::to_string;
 
 #if defined(QUORVEL_LORIMET_PMR)
 namespace pmr {
