@@ -28,6 +28,14 @@ using quorvel::lorimet::frame;
 using quorvel::lorimet::trace;
 using call = scripted_backend::collect_call;
 
+// A native handle of the platform that the back-end sees as 7: a file
+// descriptor, or a HANDLE on Windows.
+#if defined(_WIN32)
+void* const handle = reinterpret_cast<void*>(std::intptr_t{7});
+#else
+const int handle = 7;
+#endif
+
 // The frames expected of a capture: the stack from `first`, `count` of them.
 std::vector<frame> stack_frames(std::size_t first, std::size_t count) {
   std::vector<frame> frames;
@@ -150,7 +158,7 @@ TEST(trace_dump, hands_over_the_entries) {
   EXPECT_EQ(dump(t, "trace.txt"), 2u);
   EXPECT_EQ(backend.dumped,
             (std::vector<const void*>{scripted_backend::entry(1), scripted_backend::entry(2)}));
-  EXPECT_EQ(dump(trace(), 7), 0u);
+  EXPECT_EQ(dump(trace(), handle), 0u);
   EXPECT_EQ(backend.dumped_to, reinterpret_cast<void*>(std::intptr_t{7}));
   EXPECT_TRUE(backend.dumped.empty());
 }
@@ -200,7 +208,7 @@ TEST(trace_memory, dump_needs_none) {
   const std::size_t allocations = counted_memory::allocations;
   const std::size_t to_path = dump(before, "trace.txt");
   const void* path = backend.dumped_to;
-  const std::size_t to_handle = dump(before, 7);
+  const std::size_t to_handle = dump(before, handle);
   const std::size_t dump_allocations = counted_memory::allocations - allocations;
   counted_memory::successes_left = counted_memory::unlimited;
 
