@@ -111,7 +111,11 @@ endfunction()
 # configuration has a PDB: Release is compiled /Zi and linked /DEBUG with
 # /OPT:REF and /OPT:ICF (which /DEBUG alone would turn off, with incremental
 # linking on), so that the DLL is as small as without it; the DLL names its
-# PDB by file name alone, not by the build's path.
+# PDB by file name alone, not by the build's path. It is compiled and linked
+# for Control Flow Guard (/guard:cf, whose load configuration MSVC's runtime
+# supplies), marked compatible with CET shadow stacks on x64 (/CETCOMPAT),
+# and built deterministically: /Brepro in place of time stamps and of a
+# random PDB signature, the sources' folder recorded as /build (/pathmap).
 function(quorvel_lorimet_minimal_dll target)
   target_sources(${target} PRIVATE "${PROJECT_SOURCE_DIR}/src/dll_main.cpp")
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
@@ -131,8 +135,12 @@ function(quorvel_lorimet_minimal_dll target)
       # have debug information.
       target_compile_options(${target} PRIVATE $<$<OR:$<CONFIG:Release>,$<CONFIG:MinSizeRel>>:/Zi>)
     endif()
-    target_link_options(${target} PRIVATE /DEBUG "/PDBALTPATH:%_PDB%"
+    target_compile_options(${target} PRIVATE /guard:cf /Brepro "/pathmap:${PROJECT_SOURCE_DIR}=/build")
+    target_link_options(${target} PRIVATE /DEBUG "/PDBALTPATH:%_PDB%" /guard:cf /Brepro
       $<$<NOT:$<CONFIG:Debug>>:/OPT:REF> $<$<NOT:$<CONFIG:Debug>>:/OPT:ICF>)
+    if(QUORVEL_LORIMET_ARCH_TAG STREQUAL "x64")
+      target_link_options(${target} PRIVATE /CETCOMPAT)
+    endif()
   endif()
 endfunction()
 

@@ -8,7 +8,8 @@
 #   - no checkout leaves the job's token in .git/config
 #     (persist-credentials: false on each);
 #   - the workflow grants nothing by default (permissions: {} at the top):
-#     each job asks for what it needs.
+#     each job asks for what it needs;
+#   - what a step installs from Chocolatey is pinned to a version.
 #
 #   cmake -DWORKFLOWS=a.yml;b.yml -DDEPENDABOT=.github/dependabot.yml -P this
 include("${CMAKE_CURRENT_LIST_DIR}/../script_support.cmake")
@@ -44,6 +45,8 @@ foreach(workflow IN LISTS WORKFLOWS)
         math(EXPR unsafe "${unsafe} + 1")
         set(checkout_open FALSE)
       endif()
+    elseif(line MATCHES "choco +install " AND NOT line MATCHES "--version[= ][0-9]")
+      string(APPEND failures "  ${name}: a Chocolatey package installed at no fixed version:${line}\n")
     elseif(checkout_open AND line MATCHES "^ +persist-credentials: *false *$")
       set(checkout_open FALSE)
     elseif(checkout_open AND line MATCHES "^ +- ")
