@@ -30,6 +30,32 @@ if(NOT QUORVEL_LORIMET_SOURCE_DATE_EPOCH MATCHES "^[0-9]+$")
   set(QUORVEL_LORIMET_SOURCE_DATE_EPOCH "")
 endif()
 
+# What the bills of materials (sbom.cmake) name: the commit, where the
+# sources are a git checkout, and the tools that build: the compiler, the
+# linker where it is not the compiler's own (GNU's ld; lld-link for Clang
+# with MSVC's ABI), CMake.
+set(CPACK_QUORVEL_LORIMET_COMMIT "")
+find_package(Git QUIET)
+if(GIT_FOUND)
+  execute_process(COMMAND "${GIT_EXECUTABLE}" rev-parse HEAD WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}"
+                  OUTPUT_VARIABLE CPACK_QUORVEL_LORIMET_COMMIT OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  if(NOT CPACK_QUORVEL_LORIMET_COMMIT MATCHES "^[0-9a-f]+$")
+    set(CPACK_QUORVEL_LORIMET_COMMIT "")
+  endif()
+endif()
+set(CPACK_QUORVEL_LORIMET_SOURCE_DIR "${PROJECT_SOURCE_DIR}")
+set(CPACK_QUORVEL_LORIMET_TOOLS "${CMAKE_CXX_COMPILER}" "${CMAKE_COMMAND}")
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  execute_process(COMMAND "${CMAKE_CXX_COMPILER}" -print-prog-name=ld OUTPUT_VARIABLE _ld
+                  OUTPUT_STRIP_TRAILING_WHITESPACE)
+  find_program(QUORVEL_LORIMET_GNU_LD NAMES "${_ld}")
+  if(QUORVEL_LORIMET_GNU_LD)
+    list(APPEND CPACK_QUORVEL_LORIMET_TOOLS "${QUORVEL_LORIMET_GNU_LD}")
+  endif()
+elseif(QUORVEL_LORIMET_MSVC_ABI AND NOT MSVC)
+  list(APPEND CPACK_QUORVEL_LORIMET_TOOLS "${CMAKE_LINKER}")
+endif()
+
 set(CPACK_PACKAGE_NAME quorvel_lorimet_noop)
 set(CPACK_PACKAGE_VENDOR "the quorvel lorimet authors")
 set(CPACK_PACKAGE_CONTACT "quorvel lorimet authors <quorvel-lorimet@users.noreply.invalid>")
