@@ -97,8 +97,11 @@ endfunction()
 # process attach and does nothing else. With the GNU toolchains it is linked
 # without the C and C++ runtime, so that nothing else runs at load, at thread
 # start or at thread exit, and without a time stamp, so that the same sources
-# give the same bytes: mingw-w64 GCC here; Zig's Clang through its own rule
-# (cmake/toolchains/windows-arm64-zig-rules.cmake).
+# give the same bytes: by LLD, through the toolchains' own rules for DLLs
+# (cmake/toolchains/windows-x64-mingw-rules.cmake for mingw-w64 GCC's
+# objects, windows-arm64-zig-rules.cmake for Zig's). Every DLL but MSVC's
+# own has its own load configuration (src/load_config.cpp) and is marked for
+# Control Flow Guard, and on x64 for CET shadow stacks.
 #
 # With Clang for MSVC's ABI it is linked the same way, by lld-link, against an
 # import library of the project's own (cmake/toolchains/kernel32.def), with a
@@ -118,14 +121,25 @@ endfunction()
 # random PDB signature, the sources' folder recorded as /build (/pathmap).
 function(quorvel_lorimet_minimal_dll target)
   target_sources(${target} PRIVATE "${PROJECT_SOURCE_DIR}/src/dll_main.cpp")
+  if(NOT MSVC)
+    # Without a C runtime, the load configuration is the DLL's own.
+    target_sources(${target} PRIVATE "${PROJECT_SOURCE_DIR}/src/load_config.cpp")
+  endif()
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # Linked by LLD (the toolchain's rule for DLLs), which marks the DLL for
+    # Control Flow Guard and, on x64, CET.
     target_link_options(${target} PRIVATE -nostdlib -nostartfiles "LINKER:-e,DllMain"
-      "LINKER:--no-insert-timestamp"
+      "LINKER:--no-insert-timestamp" "LINKER:--guard-cf"
+      $<$<STREQUAL:${QUORVEL_LORIMET_ARCH_TAG},x64>:LINKER:--Xlink=-cetcompat>
       $<$<NOT:$<OR:$<CONFIG:Debug>,$<CONFIG:RelWithDebInfo>>>:-s>)
     target_link_libraries(${target} PRIVATE kernel32)
   elseif(QUORVEL_LORIMET_MSVC_ABI AND NOT MSVC)
+    target_compile_options(${target} PRIVATE "SHELL:-Xclang -cfguard")
     target_link_options(${target} PRIVATE /entry:DllMain /nodefaultlib /debug "/pdbaltpath:%_PDB%" /Brepro
-      /pdbsourcepath:/build /opt:ref /opt:icf)
+      /pdbsourcepath:/build /opt:ref /opt:icf /guard:cf)
+    if(QUORVEL_LORIMET_ARCH_TAG STREQUAL "x64")
+      target_link_options(${target} PRIVATE /cetcompat)
+    endif()
     quorvel_lorimet_system_imports(${target})
   elseif(MSVC)
     if(POLICY CMP0141)

@@ -4,7 +4,9 @@
 # EXPECTED as named exports, each in an executable section and none a
 # forwarder, and the hardening flags of the optional header. With CXXFILT,
 # the exported names are demangled (Itanium, the GNU toolchains' ABI) before
-# they are compared; without, they are compared as they stand (MSVC's).
+# they are compared; without, they are compared as they stand (MSVC's). Every
+# DLL is marked for Control Flow Guard, with a load configuration whose table
+# holds the exports, and, on x64, as compatible with CET shadow stacks.
 #
 # With IMPORTS (a file listing DLL!function, one a line), the DLL must also be
 # minimal: it imports exactly those functions, and, as the ELF library in
@@ -12,9 +14,10 @@
 # writable data (.data, .bss), no thread-local data (.tls, a TLS directory,
 # whose callbacks are initialisers run at every thread start), no C runtime
 # initialisers (.CRT), and no debug information in the image (.debug_*, a
-# debug directory). With PDB too, the debug directory is there, and names that
-# PDB by its file name alone (no build path), and the link was deterministic
-# (a Repro entry: the time stamps are a hash of the contents).
+# debug directory but the mark of CET compatibility). With PDB too, the debug
+# directory names that PDB by its file name alone (no build path), and the
+# link was deterministic (a Repro entry: the time stamps are a hash of the
+# contents).
 #
 #   cmake -DLIBRARY=x.dll -DMODULE_NAME=x.dll -DMACHINE=ARM64|AMD64
 #         -DEXPECTED=exports.txt -DSIZE_TYPE="unsigned long long"
@@ -35,6 +38,32 @@ foreach(flag IMAGE_FILE_DLL IMAGE_FILE_EXECUTABLE_IMAGE IMAGE_DLL_CHARACTERISTIC
     string(APPEND failures "  ${flag} is not set\n")
   endif()
 endforeach()
+# Control Flow Guard: the image says so, and its load configuration points at
+# the table of valid targets of indirect calls (at least the exports) with
+# the flags of an instrumented image; a DLL without it makes every address of
+# its own a valid target in a process that enforces it. On x64, the image is
+# marked compatible with CET shadow stacks, in its debug directory.
+if(NOT headers MATCHES "IMAGE_DLL_CHARACTERISTICS_GUARD_CF ")
+  string(APPEND failures "  IMAGE_DLL_CHARACTERISTICS_GUARD_CF is not set\n")
+endif()
+lorimet_run(load_config "${READOBJ}" --coff-load-config "${LIBRARY}")
+set(guard_flags 0)
+if(load_config MATCHES "GuardFlags: 0x([0-9A-Fa-f]+)")
+  math(EXPR guard_flags "0x${CMAKE_MATCH_1}")
+endif()
+math(EXPR instrumented "${guard_flags} & 0x500")  # CF_INSTRUMENTED, CF_FUNCTION_TABLE_PRESENT
+if(NOT instrumented EQUAL 0x500)
+  string(APPEND failures "  no load configuration with Control Flow Guard's flags (GuardFlags ${guard_flags})\n")
+endif()
+set(guard_targets 0)
+if(load_config MATCHES "GuardCFFunctionCount: ([0-9]+)")
+  set(guard_targets "${CMAKE_MATCH_1}")
+endif()
+lorimet_run(debug_directory "${READOBJ}" --coff-debug-directory "${LIBRARY}")
+if(MACHINE STREQUAL "AMD64" AND NOT debug_directory MATCHES "IMAGE_DLL_CHARACTERISTICS_EX_CET_COMPAT")
+  string(APPEND failures "  not marked compatible with CET shadow stacks (CETCOMPAT)\n")
+endif()
+
 string(REGEX MATCH "ExportTableRVA: 0x([0-9A-Fa-f]+)" _ "${headers}")
 math(EXPR export_begin "0x${CMAKE_MATCH_1}")
 string(REGEX MATCH "ExportTableSize: 0x([0-9A-Fa-f]+)" _ "${headers}")
@@ -101,6 +130,10 @@ if(CXXFILT)
   endforeach()
 endif()
 lorimet_compare_exports("${exported}" "${EXPECTED}" "${SIZE_TYPE}" failures)
+list(LENGTH exported n_exported)
+if(guard_targets LESS n_exported)
+  string(APPEND failures "  ${guard_targets} valid call targets in the guard table, fewer than the ${n_exported} exports\n")
+endif()
 
 set(minimal "")
 if(IMPORTS)
@@ -154,8 +187,14 @@ if(IMPORTS)
     if(NOT debug MATCHES "Type: Repro")
       string(APPEND failures "  no Repro entry in the debug directory: the link was not deterministic\n")
     endif()
-  elseif(NOT headers MATCHES "DebugSize: 0x0\n")
-    string(APPEND failures "  a debug directory\n")
+  else()
+    # Debug information, but for the mark of CET compatibility, which lives
+    # in the debug directory.
+    string(REGEX MATCHALL "Type: [A-Za-z]+" entries "${debug_directory}")
+    list(REMOVE_ITEM entries "Type: ExtendedDLLCharacteristics")
+    if(entries)
+      string(APPEND failures "  a debug directory with ${entries}\n")
+    endif()
   endif()
   list(LENGTH imported n_imports)
   string(REPLACE ";" ", " imported "${imported}")

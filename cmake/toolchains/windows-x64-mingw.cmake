@@ -13,6 +13,9 @@ include("${CMAKE_CURRENT_LIST_DIR}/target_root.cmake")
 # Programs are linked statically, so nothing but system DLLs and the DLL
 # under test has to be found at run time. The DLL itself needs no runtime.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+# DLLs are linked by LLD (windows-x64-mingw-rules.cmake).
+find_program(QUORVEL_LORIMET_LLD_DRIVER clang++-19 REQUIRED)
+set(CMAKE_USER_MAKE_RULES_OVERRIDE_CXX "${CMAKE_CURRENT_LIST_DIR}/windows-x64-mingw-rules.cmake")
 
 # Windows programs run under the host's Wine (tools/wine/runner); CTest starts
 # and stops the wine server around the tests.
