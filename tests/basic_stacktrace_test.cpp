@@ -6,7 +6,6 @@
 // traits, and a pmr trace takes its frames from its memory resource.
 #include <cstddef>
 #include <map>
-#include <memory_resource>
 #include <set>
 #include <type_traits>
 #include <utility>
@@ -116,6 +115,7 @@ TEST(basic_stacktrace, copies_moves_and_swaps_with_the_right_allocator) {
   copies_moves_and_swaps_with_the_right_allocator<true>();
 }
 
+#if defined(QUORVEL_LORIMET_TESTS_PMR)
 // A pmr trace's frames come from its resource, and from nowhere else; it
 // compares with a trace of another allocator frame by frame.
 TEST(basic_stacktrace, pmr_frames_come_from_the_resource) {
@@ -134,5 +134,6 @@ TEST(basic_stacktrace, pmr_frames_come_from_the_resource) {
   EXPECT_FALSE(t != lorimet::stacktrace::current());
   EXPECT_TRUE(lorimet::stacktrace::current(1) < t);
 }
+#endif
 
 }  // namespace
