@@ -2,7 +2,8 @@
 // ::operator new and ::operator delete, counted (counted_memory.hpp). Each
 // block carries its size in front of it, so that what is held is known
 // whichever form of delete gives it back. The non-throwing and array forms
-// are the standard library's, which call these.
+// call these, as the standard library's do; they are replaced too, since a
+// sanitizer's runtime brings forms of its own that would not.
 #include "support/counted_memory.hpp"
 
 #include <cstdlib>
@@ -45,3 +46,19 @@ void operator delete(void* p) noexcept {
   std::free(block);
 }
 void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
+
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  try {
+    return operator new(size);
+  } catch (...) {
+    return nullptr;
+  }
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new[](std::size_t size, const std::nothrow_t& nothrow) noexcept {
+  return operator new(size, nothrow);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept { operator delete(p); }
+void operator delete[](void* p) noexcept { operator delete(p); }
+void operator delete[](void* p, std::size_t) noexcept { operator delete(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { operator delete(p); }
