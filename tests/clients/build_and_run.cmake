@@ -12,7 +12,7 @@ lorimet_run(_ "${CMAKE_COMMAND}" -S "${CMAKE_CURRENT_LIST_DIR}/project" -B "${BI
             -G "${GENERATOR}" -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_COMPILER=${CXX}"
             "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}" "-DLIBRARY_SOURCE=${LIBRARY_SOURCE}"
             "-DCLIENTS=${CMAKE_CURRENT_LIST_DIR}" "-DFORM=${FORM}")
-lorimet_run(_ "${CMAKE_COMMAND}" --build "${BINARY}")
+lorimet_run(_ "${CMAKE_COMMAND}" --build "${BINARY}" --config Release)
 file(READ "${BINARY}/clients.txt" report)
 message("${report}")
 if(NOT report MATCHES "built ")
@@ -21,7 +21,7 @@ endif()
 if(REQUIRE_ALL AND report MATCHES "left out [^\n]*needs [^\n]*<")
   message(FATAL_ERROR "a client was left out for want of the standard library's part: ${CMAKE_MATCH_0}")
 endif()
-execute_process(COMMAND "${CMAKE_CTEST_COMMAND}" --test-dir "${BINARY}" --output-on-failure
+execute_process(COMMAND "${CMAKE_CTEST_COMMAND}" --test-dir "${BINARY}" -C Release --output-on-failure
                 RESULT_VARIABLE rc OUTPUT_VARIABLE said ERROR_VARIABLE said)
 message("${said}")
 if(NOT rc EQUAL 0)
