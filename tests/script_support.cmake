@@ -84,3 +84,16 @@ function(lorimet_function_listing out objdump file address)
   endforeach()
   set(${out} "" PARENT_SCOPE)
 endfunction()
+
+# lorimet_readme_block(OUT README LANGUAGE): the first block of README fenced
+# as LANGUAGE (cpp, cmake), as it stands; fails if there is none.
+function(lorimet_readme_block out readme language)
+  file(READ "${readme}" text)
+  # Semicolons would split the text into list items: kept aside meanwhile.
+  string(REPLACE ";" "<semicolon>" text "${text}")
+  if(NOT text MATCHES "```${language}\n([^`]*)```")
+    message(FATAL_ERROR "${readme} has no ${language} block")
+  endif()
+  string(REPLACE "<semicolon>" ";" block "${CMAKE_MATCH_1}")
+  set(${out} "${block}" PARENT_SCOPE)
+endfunction()
