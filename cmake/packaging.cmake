@@ -32,8 +32,8 @@ endif()
 
 # What the bills of materials (sbom.cmake) name: the commit, where the
 # sources are a git checkout, and the tools that build: the compiler, the
-# linker where it is not the compiler's own (GNU's ld; lld-link for Clang
-# with MSVC's ABI), CMake.
+# linker where it is not the compiler's own (what the toolchain links its
+# DLLs with; GNU's ld; lld-link for Clang with MSVC's ABI), CMake.
 set(CPACK_QUORVEL_LORIMET_COMMIT "")
 find_package(Git QUIET)
 if(GIT_FOUND)
@@ -45,7 +45,9 @@ if(GIT_FOUND)
 endif()
 set(CPACK_QUORVEL_LORIMET_SOURCE_DIR "${PROJECT_SOURCE_DIR}")
 set(CPACK_QUORVEL_LORIMET_TOOLS "${CMAKE_CXX_COMPILER}" "${CMAKE_COMMAND}")
-if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+if(QUORVEL_LORIMET_DLL_LINK_TOOLS)
+  list(APPEND CPACK_QUORVEL_LORIMET_TOOLS ${QUORVEL_LORIMET_DLL_LINK_TOOLS})
+elseif(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   execute_process(COMMAND "${CMAKE_CXX_COMPILER}" -print-prog-name=ld OUTPUT_VARIABLE _ld
                   OUTPUT_STRIP_TRAILING_WHITESPACE)
   find_program(QUORVEL_LORIMET_GNU_LD NAMES "${_ld}")

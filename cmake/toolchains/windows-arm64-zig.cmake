@@ -13,6 +13,11 @@ set(CMAKE_AR "${_zig_bin}/aarch64-windows-ar" CACHE FILEPATH "")
 set(CMAKE_RANLIB "${_zig_bin}/aarch64-windows-ranlib" CACHE FILEPATH "")
 set(QUORVEL_LORIMET_ZIG_BIN "${_zig_bin}")
 set(CMAKE_USER_MAKE_RULES_OVERRIDE_CXX "${CMAKE_CURRENT_LIST_DIR}/windows-arm64-zig-rules.cmake")
+# What the rule links DLLs with (tools/zig/bin/aarch64-windows-dll), for the
+# packages' bills of materials.
+find_program(QUORVEL_LORIMET_LLD ld.lld-19 REQUIRED)
+find_program(QUORVEL_LORIMET_LLD_LINK lld-link-19 REQUIRED)
+set(QUORVEL_LORIMET_DLL_LINK_TOOLS "${QUORVEL_LORIMET_LLD}" "${QUORVEL_LORIMET_LLD_LINK}")
 
 include("${CMAKE_CURRENT_LIST_DIR}/target_root.cmake")
 

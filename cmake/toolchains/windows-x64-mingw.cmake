@@ -15,6 +15,9 @@ include("${CMAKE_CURRENT_LIST_DIR}/target_root.cmake")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 # DLLs are linked by LLD (windows-x64-mingw-rules.cmake).
 find_program(QUORVEL_LORIMET_LLD_DRIVER clang++-19 REQUIRED)
+find_program(QUORVEL_LORIMET_LLD ld.lld-19 REQUIRED)
+# What links the DLLs, for the packages' bills of materials.
+set(QUORVEL_LORIMET_DLL_LINK_TOOLS "${QUORVEL_LORIMET_LLD_DRIVER}" "${QUORVEL_LORIMET_LLD}")
 set(CMAKE_USER_MAKE_RULES_OVERRIDE_CXX "${CMAKE_CURRENT_LIST_DIR}/windows-x64-mingw-rules.cmake")
 
 # Windows programs run under the host's Wine (tools/wine/runner); CTest starts
