@@ -63,6 +63,17 @@ function(lorimet_one_file_each out)
   set(${out} "${files}" PARENT_SCOPE)
 endfunction()
 
+# lorimet_check_sha256(PACKAGE): fails unless PACKAGE.sha256, beside it,
+# names PACKAGE with its SHA-256, as sha256sum writes it.
+function(lorimet_check_sha256 package)
+  file(READ "${package}.sha256" listed)
+  file(SHA256 "${package}" actual)
+  get_filename_component(name "${package}" NAME)
+  if(NOT listed MATCHES "^${actual}  ${name}\n?$")
+    message(FATAL_ERROR "${name}: its checksum is ${actual}, not what ${name}.sha256 says: ${listed}")
+  endif()
+endfunction()
+
 # lorimet_function_listing(OUT OBJDUMP FILE ADDRESS): the instructions of the
 # function at ADDRESS in FILE, as llvm-objdump writes them without their
 # address and bytes (white space folded), up to and with its first return;

@@ -2,20 +2,31 @@
 # README's commands for using the packages, run against the packages
 # themselves as a user would copy them, with only <prefix> and <triplet>
 # filled in: README's C++ snippet is app.cpp; its CMake lines, in a project
-# around app.cpp, configured with CMAKE_PREFIX_PATH=<prefix> (as written, and
-# with the target its comment offers instead); and each compiler line of its
-# pkg-config block. Each program must build, run and exit with 0.
+# around app.cpp (as written, and with the target its comment offers
+# instead); and the compiler lines of its pkg-config block. Each program must
+# build, run and exit with 0.
 #
-# An archive is unpacked at <prefix> (unpack_packages.cmake), with
+# An archive (PACKAGE) is unpacked at <prefix> (unpack_packages.cmake), given
+# to CMake as CMAKE_PREFIX_PATH, and every compiler line is run, with
 # PKG_CONFIG_PATH and, for a program linked through pkg-config,
-# LD_LIBRARY_PATH as README says. The Debian packages are unpacked rather
-# than installed (that would need root and change the machine): pkg-config
-# gets the unpacked root as its sysroot, and LD_LIBRARY_PATH stands for the
-# loader's own path.
+# LD_LIBRARY_PATH as README says. With INSTALLED, the Debian packages are
+# already installed in this system (readme_apt_install.cmake runs this in a
+# Debian root where README's apt line installed them): <prefix> is /usr,
+# nothing is set for CMake, pkg-config or the loader, and the lines for an
+# archive without pkg-config are left out.
 #
-#   cmake -DPACKAGE=file[;file...] -DWORK=... -DREADME=README.md -DCXX=c++
-#         -DTRIPLET=x86_64-linux-gnu -DGENERATOR=... -P this
-include("${CMAKE_CURRENT_LIST_DIR}/unpack_packages.cmake")
+#   cmake (-DPACKAGE=file | -DINSTALLED=ON) -DWORK=... -DREADME=README.md
+#         -DCXX=c++ -DTRIPLET=x86_64-linux-gnu -DGENERATOR=... -P this
+if(INSTALLED)
+  include("${CMAKE_CURRENT_LIST_DIR}/../script_support.cmake")
+  lorimet_require_defined(WORK)
+  file(REMOVE_RECURSE "${WORK}")
+  set(PREFIX /usr)
+  set(prefix_path "")
+else()
+  include("${CMAKE_CURRENT_LIST_DIR}/unpack_packages.cmake")
+  set(prefix_path "-DCMAKE_PREFIX_PATH=${PREFIX}")
+endif()
 lorimet_require_defined(README CXX TRIPLET GENERATOR)
 set(libdir "${PREFIX}/lib/${TRIPLET}")
 
@@ -57,7 +68,7 @@ foreach(lines IN ITEMS "${as_written}" "${other}")
   file(WRITE "${dir}/CMakeLists.txt"
        "cmake_minimum_required(VERSION 3.15)\nproject(app CXX)\nadd_executable(app app.cpp)\n${lines}")
   lorimet_run(_ "${CMAKE_COMMAND}" -S "${dir}" -B "${dir}/build" -G "${GENERATOR}"
-              "-DCMAKE_CXX_COMPILER=${CXX}" "-DCMAKE_PREFIX_PATH=${PREFIX}"
+              "-DCMAKE_CXX_COMPILER=${CXX}" ${prefix_path}
               -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF)
   lorimet_run(_ "${CMAKE_COMMAND}" --build "${dir}/build")
   run_program(app "${dir}/build")
@@ -66,15 +77,16 @@ endforeach()
 
 # The compiler lines, each in a folder of its own, through sh as a user's
 # shell would run them.
-if(DEFINED PKG_CONFIG_PREFIX)
-  set(pkg_config_env "PKG_CONFIG_SYSROOT_DIR=${root}"
-      "PKG_CONFIG_LIBDIR=${root}/usr/lib/${TRIPLET}/pkgconfig:${root}/usr/share/pkgconfig" PKG_CONFIG_PATH=)
+if(INSTALLED)
+  set(pkg_config_env "")
+  set(run_env "")
 else()
   set(pkg_config_env "PKG_CONFIG_PATH=${libdir}/pkgconfig" "PKG_CONFIG_LIBDIR=")
+  set(run_env "LD_LIBRARY_PATH=${libdir}")
 endif()
 string(REPLACE "\n" ";" shell_lines "${shell_block}")
 foreach(line IN LISTS shell_lines)
-  if(NOT line MATCHES "^c[+][+] ")
+  if(NOT line MATCHES "^c[+][+] " OR (INSTALLED AND NOT line MATCHES "pkg-config"))
     continue()
   endif()
   string(REGEX REPLACE " +#.*$" "" command "${line}")
@@ -91,17 +103,24 @@ foreach(line IN LISTS shell_lines)
     continue()
   endif()
   if(line MATCHES "pkg-config")
-    run_program(a.out "${dir}" "LD_LIBRARY_PATH=${libdir}")
+    run_program(a.out "${dir}" ${run_env})
   else()
     run_program(a.out "${dir}")
   endif()
   math(EXPR ran "${ran} + 1")
 endforeach()
 
-if(failures)
-  message(FATAL_ERROR "README's commands against ${PACKAGE}:\n${failures}")
+if(INSTALLED)
+  set(against "the installed Debian packages")
+  set(expected 4)
+else()
+  set(against "${PACKAGE}")
+  set(expected 6)
 endif()
-if(ran LESS 6)
+if(failures)
+  message(FATAL_ERROR "README's commands against ${against}:\n${failures}")
+endif()
+if(ran LESS expected)
   message(FATAL_ERROR "only ${ran} of README's commands were found and run")
 endif()
-message(STATUS "README's ${ran} commands built and ran against the package")
+message(STATUS "README's ${ran} commands built and ran against ${against}")
