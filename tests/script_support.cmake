@@ -96,14 +96,21 @@ function(lorimet_function_listing out objdump file address)
   set(${out} "" PARENT_SCOPE)
 endfunction()
 
-# lorimet_readme_block(OUT README LANGUAGE): the first block of README fenced
-# as LANGUAGE (cpp, cmake), as it stands; fails if there is none.
+# lorimet_readme_block(OUT README LANGUAGE [CONTAINING]): the first block of
+# README fenced as LANGUAGE (cpp, cmake, sh), and holding the regular
+# expression CONTAINING where given, as it stands; fails if there is none.
 function(lorimet_readme_block out readme language)
+  set(containing "")
+  set(holding "")
+  if(ARGC GREATER 3)
+    set(containing "${ARGV3}")
+    set(holding " holding ${ARGV3}")
+  endif()
   file(READ "${readme}" text)
   # Semicolons would split the text into list items: kept aside meanwhile.
   string(REPLACE ";" "<semicolon>" text "${text}")
-  if(NOT text MATCHES "```${language}\n([^`]*)```")
-    message(FATAL_ERROR "${readme} has no ${language} block")
+  if(NOT text MATCHES "```${language}\n([^`]*${containing}[^`]*)```")
+    message(FATAL_ERROR "${readme} has no ${language} block${holding}")
   endif()
   string(REPLACE "<semicolon>" ";" block "${CMAKE_MATCH_1}")
   set(${out} "${block}" PARENT_SCOPE)

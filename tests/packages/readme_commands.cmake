@@ -32,12 +32,7 @@ set(libdir "${PREFIX}/lib/${TRIPLET}")
 
 lorimet_readme_block(app "${README}" cpp)
 lorimet_readme_block(cmake_lines "${README}" cmake)
-file(READ "${README}" text)
-string(REPLACE ";" "<semicolon>" text "${text}")
-if(NOT text MATCHES "```sh\n([^`]*pkg-config[^`]*)```")
-  message(FATAL_ERROR "README has no pkg-config block")
-endif()
-string(REPLACE "<semicolon>" ";" shell_block "${CMAKE_MATCH_1}")
+lorimet_readme_block(shell_block "${README}" sh pkg-config)
 
 set(failures "")
 set(ran 0)
