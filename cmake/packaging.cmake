@@ -30,20 +30,18 @@ if(NOT QUORVEL_LORIMET_SOURCE_DATE_EPOCH MATCHES "^[0-9]+$")
   set(QUORVEL_LORIMET_SOURCE_DATE_EPOCH "")
 endif()
 
-# What the bills of materials (sbom.cmake) name: the commit, where the
-# sources are a git checkout, and the tools that build: the compiler, the
-# linker where it is not the compiler's own (what the toolchain links its
-# DLLs with; GNU's ld; lld-link for Clang with MSVC's ABI), CMake.
-set(CPACK_QUORVEL_LORIMET_COMMIT "")
+# What the bills of materials (sbom.cmake) name: the sources, where they are a
+# git checkout its commit and how the tree differs from it, read with git
+# when each package is made, after the build; and the tools that build: the
+# compiler, the linker where it is not the compiler's own (what the toolchain
+# links its DLLs with; GNU's ld; lld-link for Clang with MSVC's ABI), CMake.
 find_package(Git QUIET)
+set(CPACK_QUORVEL_LORIMET_GIT "")
 if(GIT_FOUND)
-  execute_process(COMMAND "${GIT_EXECUTABLE}" rev-parse HEAD WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}"
-                  OUTPUT_VARIABLE CPACK_QUORVEL_LORIMET_COMMIT OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-  if(NOT CPACK_QUORVEL_LORIMET_COMMIT MATCHES "^[0-9a-f]+$")
-    set(CPACK_QUORVEL_LORIMET_COMMIT "")
-  endif()
+  set(CPACK_QUORVEL_LORIMET_GIT "${GIT_EXECUTABLE}")
 endif()
 set(CPACK_QUORVEL_LORIMET_SOURCE_DIR "${PROJECT_SOURCE_DIR}")
+set(CPACK_QUORVEL_LORIMET_BINARY_DIR "${PROJECT_BINARY_DIR}")
 set(CPACK_QUORVEL_LORIMET_TOOLS "${CMAKE_CXX_COMPILER}" "${CMAKE_COMMAND}")
 if(QUORVEL_LORIMET_DLL_LINK_TOOLS)
   list(APPEND CPACK_QUORVEL_LORIMET_TOOLS ${QUORVEL_LORIMET_DLL_LINK_TOOLS})

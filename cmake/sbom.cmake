@@ -1,18 +1,19 @@
 # SPDX-License-Identifier: MIT
 # A software bill of materials for each package, in SPDX 2.3's JSON, written
 # where CPack puts it, as <package>.spdx.json with its own .sha256: the package (its
-# SHA-256), the sources it was made from (the commit, where the build had
-# one), and the tools that made it, each as the distribution's package that
-# holds it (Debian's, read from dpkg) or as the npm package pinned in
-# tools/zig. Included by cpack_normalise.cmake, once a package is in its
-# final form; everything in it is fixed by the commit and the machine's
-# packages, and its time is SOURCE_DATE_EPOCH, so that it is as reproducible
-# as the package.
+# SHA-256), the sources it was made from (the commit, where the sources are
+# a git checkout, and whether the tree differed from it: see sbom_source),
+# and the tools that made it, each as the distribution's package that holds
+# it (Debian's, read from dpkg) or as the npm package pinned in tools/zig.
+# Included by cpack_normalise.cmake, once a package is in its final form;
+# everything in it is fixed by the source tree and the machine's packages, in
+# sorted order, and its time is SOURCE_DATE_EPOCH, so that it is as
+# reproducible as the package.
 #
 # Reads: CPACK_PACKAGE_VERSION, CPACK_QUORVEL_LORIMET_TOOLS (the build's
 # compiler and linker, CMake), CPACK_QUORVEL_LORIMET_SOURCE_DIR,
-# CPACK_QUORVEL_LORIMET_COMMIT; and the packing tools, found as
-# cpack_normalise.cmake finds them.
+# CPACK_QUORVEL_LORIMET_BINARY_DIR, CPACK_QUORVEL_LORIMET_GIT; and the packing
+# tools, found as cpack_normalise.cmake finds them.
 
 # sbom_tool_package(OUT PATH): "name|version|purl|supplier" of what holds the
 # tool at PATH.
@@ -51,17 +52,123 @@ function(sbom_tool_package out path)
       PARENT_SCOPE)
 endfunction()
 
+# sbom_json(OUT TEXT): TEXT as the inside of a JSON string.
+function(sbom_json out text)
+  string(REPLACE "\\" "\\\\" text "${text}")
+  string(REPLACE "\"" "\\\"" text "${text}")
+  string(REPLACE "\n" "\\n" text "${text}")
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+# sbom_git(OUT ARG...): git's output in the source tree; stops the packaging
+# where git fails, since the bill would then not know what it was built from.
+function(sbom_git out)
+  execute_process(COMMAND "${CPACK_QUORVEL_LORIMET_GIT}" --no-optional-locks -c core.quotePath=false ${ARGN}
+                  WORKING_DIRECTORY "${CPACK_QUORVEL_LORIMET_SOURCE_DIR}" OUTPUT_VARIABLE output
+                  ERROR_VARIABLE error RESULT_VARIABLE rc OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(rc)
+    message(FATAL_ERROR "git ${ARGN} failed in ${CPACK_QUORVEL_LORIMET_SOURCE_DIR} (${rc}): ${error}")
+  endif()
+  set(${out} "${output}" PARENT_SCOPE)
+endfunction()
+
+# sbom_source(OUT CREATED): the source package's "sourceInfo" (and
+# "annotations") fields, each followed by ", ", or nothing where the sources
+# are not a git checkout (their own top folder holds no .git).
+#
+# A checkout names its commit, HEAD as the package is made (after its build).
+# Where the tree the package is made from is not that commit, the bill says
+# so, with the mark "modified" in its sourceInfo and an annotation that lists
+# every file that differs, sorted by path, each with what differs: the
+# working tree against the commit (what the build read; the index plays no
+# part), so tracked files modified, added or deleted, and the untracked files
+# that git does not ignore. The build folder is no source, ignored or not.
+# The release refuses a package so marked (release_sboms.cmake).
+function(sbom_source out created)
+  set(${out} "" PARENT_SCOPE)
+  set(source "${CPACK_QUORVEL_LORIMET_SOURCE_DIR}")
+  if(NOT EXISTS "${source}/.git")
+    return()
+  endif()
+  if(NOT CPACK_QUORVEL_LORIMET_GIT)
+    message(FATAL_ERROR "${source} is a git checkout, and no git was found to read it: the bill of "
+                        "materials cannot say what the package was built from")
+  endif()
+  sbom_git(commit rev-parse --verify HEAD)
+  sbom_git(tracked diff --no-renames --name-status HEAD --)
+  sbom_git(untracked ls-files --others --exclude-standard)
+
+  # The build folder, where it is inside the tree.
+  get_filename_component(real_source "${source}" REALPATH)
+  get_filename_component(real_binary "${CPACK_QUORVEL_LORIMET_BINARY_DIR}" REALPATH)
+  file(RELATIVE_PATH binary "${real_source}" "${real_binary}")
+  if(binary MATCHES "^[.][.](/|$)" OR IS_ABSOLUTE "${binary}")
+    set(binary "")
+  endif()
+
+  # One path a line; a ";" in a path stands in as another character while
+  # the lines are a CMake list.
+  string(ASCII 26 semicolon)
+  string(REPLACE ";" "${semicolon}" tracked "${tracked}")
+  string(REPLACE ";" "${semicolon}" untracked "${untracked}")
+  string(REPLACE "\n" ";" tracked "${tracked}")
+  string(REPLACE "\n" ";" untracked "${untracked}")
+  set(entries "")
+  foreach(line IN LISTS tracked)
+    if(NOT line MATCHES "^([A-Z])[0-9]*\t(.+)$")
+      continue()
+    endif()
+    set(path "${CMAKE_MATCH_2}")
+    if(CMAKE_MATCH_1 STREQUAL "A")
+      set(state added)
+    elseif(CMAKE_MATCH_1 STREQUAL "D")
+      set(state deleted)
+    elseif(CMAKE_MATCH_1 STREQUAL "U")
+      set(state unmerged)
+    else()
+      set(state modified)
+    endif()
+    list(APPEND entries "${path}\t${state}")
+  endforeach()
+  foreach(path IN LISTS untracked)
+    string(FIND "${path}" "${binary}/" at)
+    if(path STREQUAL "" OR (NOT binary STREQUAL "" AND at EQUAL 0))
+      continue()
+    endif()
+    list(APPEND entries "${path}\tuntracked")
+  endforeach()
+
+  if(NOT entries)
+    set(${out} "\"sourceInfo\": \"built from git commit ${commit}\", " PARENT_SCOPE)
+    return()
+  endif()
+  list(SORT entries)
+  list(LENGTH entries count)
+  set(files files)
+  if(count EQUAL 1)
+    set(files file)
+  endif()
+  set(listed "")
+  foreach(entry IN LISTS entries)
+    string(REGEX MATCH "^(.*)\t([a-z]+)$" _ "${entry}")
+    string(APPEND listed "\n${CMAKE_MATCH_2} ${CMAKE_MATCH_1}")
+  endforeach()
+  string(REPLACE "${semicolon}" ";" listed "${listed}")
+  sbom_json(listed "${listed}")
+  set(${out} "\"sourceInfo\": \"built from git commit ${commit}, modified: the tree it was built from differs from the commit in ${count} ${files}, which the annotation lists\",
+      \"annotations\": [{\"annotationType\": \"OTHER\", \"annotator\": \"Tool: quorvel_lorimet cmake/sbom.cmake\",
+        \"annotationDate\": \"${created}\",
+        \"comment\": \"modified: the files of the tree that differ from git commit ${commit}, what the build read (tracked files changed, untracked files that git does not ignore):${listed}\"}],
+      " PARENT_SCOPE)
+endfunction()
+
 # sbom_write(PACKAGE TOOL...): writes PACKAGE's bill of materials.
 function(sbom_write package)
   get_filename_component(file_name "${package}" NAME)
   file(SHA256 "${package}" sha256)
   set(version "${CPACK_PACKAGE_VERSION}")
   string(TIMESTAMP created "%Y-%m-%dT%H:%M:%SZ" UTC)  # SOURCE_DATE_EPOCH's
-  if(CPACK_QUORVEL_LORIMET_COMMIT)
-    set(source_info "\"sourceInfo\": \"built from git commit ${CPACK_QUORVEL_LORIMET_COMMIT}\", ")
-  else()
-    set(source_info "")
-  endif()
+  sbom_source(source_info "${created}")
 
   set(tools "")
   foreach(tool IN LISTS ARGN)

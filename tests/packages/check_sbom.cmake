@@ -3,7 +3,9 @@
 # JSON, its own .sha256 right, and it describes this package (name and
 # SHA-256), the sources it was generated from, and at least the package of
 # COMPILER among the tools that built it (BUILD_TOOL_OF), each with a package
-# URL.
+# URL. What it says of the sources (the commit, and the mark where the tree
+# was modified) is printed: a checkout with local changes is marked, which
+# the release refuses (cmake/release_sboms.cmake) and these tests do not.
 #
 #   cmake -DPACKAGE=glob[;glob...] -DCOMPILER=<a regex of its name> -P this
 include("${CMAKE_CURRENT_LIST_DIR}/../script_support.cmake")
@@ -36,6 +38,7 @@ foreach(package IN LISTS packages)
   math(EXPR last "${count} - 1")
   set(described FALSE)
   set(tools "")
+  set(source_info "(no sources named)")
   foreach(i RANGE ${last})
     string(JSON id GET "${json}" packages ${i} SPDXID)
     string(JSON pname GET "${json}" packages ${i} name)
@@ -43,6 +46,11 @@ foreach(package IN LISTS packages)
       string(JSON checksum GET "${json}" packages ${i} checksums 0 checksumValue)
       if(pname STREQUAL name AND checksum STREQUAL sha256)
         set(described TRUE)
+      endif()
+    elseif(id STREQUAL "SPDXRef-Source")
+      string(JSON source_info ERROR_VARIABLE no_info GET "${json}" packages ${i} sourceInfo)
+      if(no_info)
+        set(source_info "no commit named")
       endif()
     elseif(id MATCHES "^SPDXRef-Tool-")
       string(JSON purl GET "${json}" packages ${i} externalRefs 0 referenceLocator)
@@ -66,7 +74,7 @@ foreach(package IN LISTS packages)
       string(APPEND failures "  ${name}.spdx.json lacks ${relationship}\n")
     endif()
   endforeach()
-  message(STATUS "${name}: its bill of materials names ${tools}")
+  message(STATUS "${name}: ${source_info}; its bill of materials names ${tools}")
 endforeach()
 if(failures)
   message(FATAL_ERROR "bills of materials:\n${failures}")
