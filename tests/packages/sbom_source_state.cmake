@@ -6,9 +6,10 @@
 # changes to it. The release's own check (cmake/release_sboms.cmake) reads
 # the bills:
 #   unmodified  "built from git commit <HEAD>", no mark, and the release takes
-#               it; what the suite leaves in a tree (the build folder, the
-#               npm folders, put-aside files) is ignored and changes nothing,
-#               and neither does the build folder where it is not ignored
+#               it (and refuses it for another commit, or without its bill);
+#               what the suite leaves in a tree (the build folder, the npm
+#               folders, put-aside files) is ignored and changes nothing, and
+#               neither does the build folder where it is not ignored
 #   modified    the mark, and the files that the build read differently from
 #               the commit listed, sorted, each with what differs; a change
 #               staged and then undone in the working tree is none; the
@@ -99,8 +100,9 @@ function(source_fields json info_var comment_var)
   message(FATAL_ERROR "no SPDXRef-Source in:\n${json}")
 endfunction()
 
-# release(OUT_RC OUT_OUTPUT): the release's check of the packages made.
-function(release rc_var output_var)
+# release(OUT_RC OUT_OUTPUT COMMIT): the release's check of the packages made,
+# for a release of COMMIT.
+function(release rc_var output_var commit)
   execute_process(COMMAND "${CMAKE_COMMAND}" "-DSBOMS=${packages}" "-DCOMMIT=${commit}"
                           -P "${SOURCE}/cmake/release_sboms.cmake"
                   RESULT_VARIABLE rc OUTPUT_VARIABLE output ERROR_VARIABLE output)
@@ -116,9 +118,22 @@ source_fields("${json}" info comment)
 if(NOT info STREQUAL "built from git commit ${commit}" OR NOT comment STREQUAL "")
   string(APPEND failures "  unmodified: the bill says '${info}' '${comment}', not 'built from git commit ${commit}'\n")
 endif()
-release(rc output)
+release(rc output ${commit})
 if(rc)
   string(APPEND failures "  unmodified: the release refuses it:\n${output}\n")
+endif()
+string(REGEX REPLACE "." "0" other "${commit}")
+release(rc output ${other})
+if(NOT rc OR NOT output MATCHES "not the release's commit ${other}")
+  string(APPEND failures "  unmodified: the release of another commit takes it:\n${output}\n")
+endif()
+# Its bill under another name: the package has none beside it.
+file(GLOB bill "${packages}/*.tar.gz.spdx.json")
+file(RENAME "${bill}" "${packages}/elsewhere.spdx.json")
+release(rc output ${commit})
+file(RENAME "${packages}/elsewhere.spdx.json" "${bill}")
+if(NOT rc OR NOT output MATCHES "tar.gz: no bill of materials beside it")
+  string(APPEND failures "  unmodified: the release takes a package without its bill:\n${output}\n")
 endif()
 
 # Modified: a header that the package ships changed, a file deleted, one
@@ -148,7 +163,7 @@ endif()
 if(NOT comment STREQUAL expected)
   string(APPEND failures "  modified: the bill lists\n${comment}\n  and not\n${expected}\n")
 endif()
-release(rc output)
+release(rc output ${commit})
 if(NOT rc)
   string(APPEND failures "  modified: the release takes it:\n${output}\n")
 elseif(NOT output MATCHES "modified tree" OR NOT output MATCHES "modified include/quorvel/lorimet/frame.hpp")
