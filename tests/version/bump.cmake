@@ -63,7 +63,11 @@ file(WRITE "${copy}/CHANGELOG.md"
      "${head}## ${new}\n\nThe same library as ${old}, under a new version.\n\n${tail}")
 message(STATUS "${copied} files copied; ${old} raised to ${new}")
 
-lorimet_run(_ "${CMAKE_COMMAND}" -S "${copy}" -B "${build}" -G "${GENERATOR}" "-DCMAKE_BUILD_TYPE=${CONFIG}"
+# Configured without CI=true, which would insist on what the copy lacks (the
+# npm tools, which are not in git): a test left out for want of a tool is
+# caught below, where its expression matches nothing.
+lorimet_run(_ "${CMAKE_COMMAND}" -E env --unset=CI
+            "${CMAKE_COMMAND}" -S "${copy}" -B "${build}" -G "${GENERATOR}" "-DCMAKE_BUILD_TYPE=${CONFIG}"
             "-DCMAKE_CXX_COMPILER=${CXX}" -DQUORVEL_LORIMET_BUILD_TESTS=ON
             -DQUORVEL_LORIMET_BUILD_EXAMPLES=OFF -DQUORVEL_LORIMET_BUILD_BENCHMARKS=OFF)
 lorimet_run(_ "${CMAKE_COMMAND}" --build "${build}" --config "${CONFIG}" --target quorvel_lorimet_noop)
