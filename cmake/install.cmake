@@ -19,6 +19,9 @@ if(QUORVEL_LORIMET_MSVC_ABI AND QUORVEL_LORIMET_SHARED)
           COMPONENT development)
 endif()
 install(DIRECTORY include/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT development)
+# The version header, which the build writes (CMakeLists.txt).
+install(DIRECTORY "${QUORVEL_LORIMET_GENERATED_INCLUDE}/" DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
+        COMPONENT development)
 install(EXPORT quorvel_lorimet_targets NAMESPACE quorvel::
   FILE quorvel_lorimet-targets.cmake DESTINATION "${_cmake_dir}" COMPONENT development)
 configure_package_config_file(cmake/quorvel_lorimet-config.cmake.in

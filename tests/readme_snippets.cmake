@@ -3,8 +3,11 @@
 # against LIBRARY, and header-only with no library; each that is a program
 # runs, exits with 0, and writes no file.
 #
-#   cmake -DREADME=README.md -DCXX=c++ -DINCLUDE=include -DLIBRARY=libquorvel_lorimet_noop.so
+#   cmake -DREADME=README.md -DCXX=c++ -DINCLUDE=include[;include...] -DLIBRARY=libquorvel_lorimet_noop.so
 #         -DWORK=... -P this
+#
+# INCLUDE: the source tree's include folder, and the build's, which holds the
+# version.hpp it writes.
 include("${CMAKE_CURRENT_LIST_DIR}/script_support.cmake")
 lorimet_require_defined(README CXX INCLUDE LIBRARY WORK)
 file(REMOVE_RECURSE "${WORK}")
@@ -18,6 +21,10 @@ if(NOT snippets)
   message(FATAL_ERROR "${README} has no C++ snippet")
 endif()
 get_filename_component(libdir "${LIBRARY}" DIRECTORY)
+set(include_flags "")
+foreach(dir IN LISTS INCLUDE)
+  list(APPEND include_flags -I "${dir}")
+endforeach()
 set(n 0)
 foreach(snippet IN LISTS snippets)
   math(EXPR n "${n} + 1")
@@ -28,7 +35,7 @@ foreach(snippet IN LISTS snippets)
   file(WRITE "${source}" "${snippet}")
   foreach(form linked header_only)
     set(program "${WORK}/snippet${n}-${form}")
-    set(compile "${CXX}" -std=c++11 -Wall -Wextra -Werror -I "${INCLUDE}" "${source}" -o "${program}")
+    set(compile "${CXX}" -std=c++11 -Wall -Wextra -Werror ${include_flags} "${source}" -o "${program}")
     if(form STREQUAL "linked")
       list(APPEND compile "${LIBRARY}" "-Wl,-rpath,${libdir}")
     else()

@@ -2,7 +2,7 @@
 # Configures, builds and runs the consumer project against an install tree.
 #
 #   cmake -DHOW=find_package|pkg-config [-DFORM=linked|header] -DPREFIX=... -DSOURCE=... -DBINARY=...
-#         -DGENERATOR=... -DCONFIG=Release [-DCXX=... -DCXX_FLAGS=... -DLINK_FLAGS=...]
+#         -DGENERATOR=... -DCONFIG=Release -DVERSION=x.y.z [-DCXX=... -DCXX_FLAGS=... -DLINK_FLAGS=...]
 #         [-DTOOLCHAIN=file "-DEMULATOR=runner;..."] [-DPLATFORM=ARM64 -DTOOLSET=v143]
 #         [-DPKG_CONFIG_PREFIX=dir] -P this
 #
@@ -11,7 +11,7 @@
 # emulator that runs its programs; a Visual Studio build its platform and
 # toolset.
 include("${CMAKE_CURRENT_LIST_DIR}/../script_support.cmake")
-lorimet_require_defined(HOW PREFIX SOURCE BINARY GENERATOR CONFIG)
+lorimet_require_defined(HOW PREFIX SOURCE BINARY GENERATOR CONFIG VERSION)
 file(REMOVE_RECURSE "${BINARY}")
 set(ENV{PKG_CONFIG_PATH} "")
 set(ENV{PKG_CONFIG_LIBDIR} "")
@@ -23,6 +23,7 @@ if(NOT DEFINED FORM)
   set(FORM linked)
 endif()
 set(options "-DCMAKE_PREFIX_PATH=${PREFIX}" "-DHOW=${HOW}" "-DFORM=${FORM}" "-DCMAKE_BUILD_TYPE=${CONFIG}"
+            "-DLORIMET_VERSION=${VERSION}"
             -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF)
 if(DEFINED CXX)
   list(APPEND options "-DCMAKE_CXX_COMPILER=${CXX}" "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}"

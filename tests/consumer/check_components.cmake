@@ -4,8 +4,9 @@
 # everything a full install does; nothing is left in "Unspecified".
 #
 #   runtime        the versioned shared library, or the DLL
-#   development    headers, link name, import library or archive, CMake
-#                  package, pkg-config file
+#   development    headers (with the version.hpp that the build writes),
+#                  link name, import library or archive, CMake package,
+#                  pkg-config file
 #   documentation  the licence and the README
 #
 #   cmake -DBUILD=... -DCONFIG=... -DWORK=... -DLIBDIR=lib -DSHARED=ON|OFF
@@ -52,6 +53,9 @@ foreach(component runtime development documentation)
       string(APPEND failures "  ${component}: ${file} does not belong in it\n")
     endif()
   endforeach()
+  if(component STREQUAL "development" AND NOT "include/quorvel/lorimet/version.hpp" IN_LIST files)
+    string(APPEND failures "  development: no include/quorvel/lorimet/version.hpp, which the build writes\n")
+  endif()
   list(LENGTH files n)
   message(STATUS "${component}: ${n} files")
   list(APPEND union ${files})

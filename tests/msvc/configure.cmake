@@ -14,9 +14,10 @@
 #   v145_own  a v145 compiler left to name itself: vc145, not vc143
 #
 #   cmake -DCASE=... -DARCH=aarch64|x86_64 -DSOURCE=... -DWORK=... -DCLANG_CL=...
-#         -DLLVM_LIB=... -DLINKER=... -DGTEST_SOURCE=... -DDOC=... -P this
+#         -DLLVM_LIB=... -DLINKER=... -DGTEST_SOURCE=... -DDOC=... -DVERSION=x.y.z -P this
 include("${CMAKE_CURRENT_LIST_DIR}/../script_support.cmake")
-lorimet_require_defined(CASE ARCH SOURCE WORK CLANG_CL LLVM_LIB LINKER GTEST_SOURCE DOC)
+lorimet_require_defined(CASE ARCH SOURCE WORK CLANG_CL LLVM_LIB LINKER GTEST_SOURCE DOC VERSION)
+string(REGEX REPLACE "^([0-9]+)[.]([0-9]+)[.].*" "\\1_\\2" version_tag "${VERSION}")
 file(REMOVE_RECURSE "${WORK}")
 
 if(CASE STREQUAL "v143")
@@ -70,7 +71,7 @@ else()
   else()
     set(toolset vc143)
   endif()
-  set(module "quorvel_lorimet_noop-${toolset}-mt-${arch_tag}-1_88")
+  set(module "quorvel_lorimet_noop-${toolset}-mt-${arch_tag}-${version_tag}")
   file(READ "${WORK}/build.ninja" ninja)
   if(NOT ninja MATCHES "bin/${module}[.]dll")
     string(APPEND failures "  no ${module}.dll is built\n")
@@ -92,7 +93,7 @@ else()
     string(APPEND failures "  the PDB is not installed in lib/\n")
   endif()
   file(READ "${WORK}/CPackConfig.cmake" cpack)
-  set(package "quorvel_lorimet_noop-1.88.0-windows-${package_arch}-msvc")
+  set(package "quorvel_lorimet_noop-${VERSION}-windows-${package_arch}-msvc")
   if(NOT cpack MATCHES "CPACK_PACKAGE_FILE_NAME \"${package}\"")
     string(APPEND failures "  the package is not ${package}\n")
   endif()

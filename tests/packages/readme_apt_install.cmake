@@ -3,7 +3,7 @@
 # Debian packages (PACKAGE, checked against their .sha256 files) are copied
 # into a new Debian system of this machine's release and processor, with
 # g++, CMake, make and pkg-config; there, as its root, in the packages' folder,
-# README's `apt install ./… ./…` installs them, and readme_commands.cmake
+# README's `apt install ./…` installs them, and readme_commands.cmake
 # runs README's CMake and pkg-config lines against what dpkg installed, with
 # nothing set for CMake, pkg-config or the loader.
 #
@@ -35,14 +35,29 @@ string(REGEX REPLACE "[ \n]+" " " apt_line "${CMAKE_MATCH_1}")
 string(REPLACE "_amd64.deb" "_${ARCH}.deb" apt_line "${apt_line}")
 string(REGEX MATCHALL "[^ ]+" words "${apt_line}")
 list(REMOVE_AT words 0 1)
+# Its words name the packages without their version, with a * that the shell
+# fills in from the folder: README stays true after a new release.
 set(named "")
 foreach(word IN LISTS words)
   # Run by sh below: plain names in this folder, and nothing else.
-  if(NOT word MATCHES "^[.]/([A-Za-z0-9][A-Za-z0-9._+~-]*[.]deb)$")
+  if(NOT word MATCHES "^[.]/([A-Za-z0-9][A-Za-z0-9._+~*-]*[.]deb)$")
     message(FATAL_ERROR "README's apt line names '${word}', not a package in the current folder")
   endif()
-  list(APPEND named "${CMAKE_MATCH_1}")
+  string(REPLACE "." "[.]" pattern "${CMAKE_MATCH_1}")
+  string(REPLACE "+" "[+]" pattern "${pattern}")
+  string(REPLACE "*" "[^/]*" pattern "${pattern}")
+  set(matched "")
+  foreach(name IN LISTS names)
+    if(name MATCHES "^${pattern}$")
+      list(APPEND matched "${name}")
+    endif()
+  endforeach()
+  if(NOT matched)
+    message(FATAL_ERROR "README's apt line names '${word}', which is none of ${names}")
+  endif()
+  list(APPEND named ${matched})
 endforeach()
+list(REMOVE_DUPLICATES named)
 list(SORT named)
 list(SORT names)
 if(NOT named STREQUAL names)

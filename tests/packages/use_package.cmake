@@ -8,7 +8,7 @@
 # (build_and_run.cmake).
 #
 #   cmake -DPACKAGE=file[;file...] (globs, one file each) -DWORK=... -DHOW=... -DSOURCE=...
-#         -DGENERATOR=... -DCONFIG=... [-DCXX=...] [-DTOOLCHAIN=... -DEMULATOR=...]
+#         -DGENERATOR=... -DCONFIG=... -DVERSION=x.y.z [-DCXX=...] [-DTOOLCHAIN=... -DEMULATOR=...]
 #         [-DPLATFORM=... -DTOOLSET=...] -P this
 include("${CMAKE_CURRENT_LIST_DIR}/unpack_packages.cmake")
 
