@@ -17,10 +17,13 @@
 //   - Frames order by address, as std::less orders pointers; from C++20 on,
 //     with operator<=> (std::strong_ordering) and ==, before with the six
 //     operators.
-//   - A frame is also C++23's std::stacktrace_entry (stacktrace.hpp names it
-//     so): description() is name(), native_handle() is address(), and it
-//     converts to true when it holds an entry. source_line() stays a
-//     std::size_t, where the standard's is std::uint_least32_t.
+//   - A frame also has the standard's names: description() is name(),
+//     native_handle() is address() as a void*, and it converts to true when it
+//     holds an entry.
+//   - stacktrace_entry is C++23's std::stacktrace_entry: a frame (derived from
+//     it, adding no member data, so laid out as its entry), whose
+//     source_line() is the standard's std::uint_least32_t (frame::source_line,
+//     the library's export, stays a std::size_t). A trace holds these.
 //
 // <functional> is included for std::less, which orders the addresses of
 // unrelated objects where the built-in < does not, and for std::hash, which
@@ -29,6 +32,7 @@
 #define QUORVEL_LORIMET_FRAME_HPP
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -65,8 +69,8 @@ class frame {
   constexpr bool empty() const noexcept { return address_ == nullptr; }
 
   // The standard's names for the same: the entry, and whether there is one.
-  using native_handle_type = const void*;
-  constexpr native_handle_type native_handle() const noexcept { return address_; }
+  using native_handle_type = void*;
+  constexpr native_handle_type native_handle() const noexcept { return const_cast<void*>(address_); }
   constexpr explicit operator bool() const noexcept { return address_ != nullptr; }
 
   // The function's name; empty in this build.
@@ -100,6 +104,22 @@ class frame {
   const void* address_;
 };
 
+// C++23's std::stacktrace_entry: a frame, with the standard's type of line.
+class stacktrace_entry : public frame {
+ public:
+  constexpr stacktrace_entry() noexcept : frame() {}
+  constexpr explicit stacktrace_entry(const void* address) noexcept : frame(address) {}
+  constexpr stacktrace_entry(frame f) noexcept : frame(f) {}  // NOLINT: a frame is an entry
+
+  // frame::source_line(), as the standard's type (a line past its range,
+  // which no source file has, is its greatest value).
+  std::uint_least32_t source_line() const noexcept {
+    const std::size_t line = frame::source_line();
+    return line > UINT_LEAST32_MAX ? static_cast<std::uint_least32_t>(UINT_LEAST32_MAX)
+                                   : static_cast<std::uint_least32_t>(line);
+  }
+};
+
 // One frame as one line of text; empty in this build.
 QUORVEL_LORIMET_API std::string to_string(const frame& /*f*/) noexcept QUORVEL_LORIMET_RETURNS(std::string())
 
@@ -117,6 +137,12 @@ QUORVEL_LORIMET_FORM_END
 namespace std {
 template <>
 struct hash<quorvel::lorimet::frame> {
+  std::size_t operator()(quorvel::lorimet::frame f) const noexcept {
+    return hash<const void*>()(f.address());
+  }
+};
+template <>
+struct hash<quorvel::lorimet::stacktrace_entry> {
   std::size_t operator()(quorvel::lorimet::frame f) const noexcept {
     return hash<const void*>()(f.address());
   }
