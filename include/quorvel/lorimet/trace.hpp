@@ -15,18 +15,27 @@
 // exports makes them real, with no change to the caller.
 //
 // Contract:
+//   - A class derived from a trace finds none of its private names: all it
+//     holds is one member of an unlikely name, and its allocator is held
+//     there, not as a base.
 //   - basic_stacktrace<Allocator> has the members of the standard's, with
 //     allocator-aware construction, assignment and swap as the standard
 //     containers have them; its frames are held in one block from its
-//     allocator, of exactly as many frames as it holds. `trace` is
+//     allocator, of exactly as many entries as it holds (stacktrace_entry,
+//     frame.hpp). `trace` is
 //     basic_stacktrace<std::allocator<stacktrace_entry>>.
-//   - current() never throws. It asks the back-end for at most 64 frames into
-//     a buffer on its own stack first, and when nothing is captured (always,
-//     in the null form) it allocates nothing and returns an empty trace.
-//     While the back-end fills all it was asked for, it asks again for as
-//     many frames as it holds: a back-end that walks the stack from the top
-//     on every request walks a number of frames that grows linearly with the
-//     depth. The trace it returns keeps a block of exactly its frames.
+//   - current() never throws. Frame 0 of its trace is the function that
+//     called it, at every optimisation level; current(n) starts n frames
+//     further out; no frame of this header's is in a trace (current() calls
+//     the back-end itself, and is never inlined: exactly its own frame lies
+//     between its caller and collect(), which it skips). It asks the back-end
+//     for at most 64 frames into a buffer on its own stack first, and when
+//     nothing is captured (always, in the null form) it allocates nothing and
+//     returns an empty trace. While the back-end fills all it was asked for,
+//     it asks again for as many frames as it holds: a back-end that walks the
+//     stack from the top on every request walks a number of frames that
+//     grows linearly with the depth. The trace it returns keeps a block of
+//     exactly its frames.
 //   - A skip that reaches past the top of the stack gives an empty trace. No
 //     more frames are taken than were asked for, whatever count the back-end
 //     reports.
@@ -47,9 +56,8 @@
 //   - operator[] has a precondition (the index is below size()) and throws
 //     nothing, and is not noexcept, as std::basic_stacktrace's is not: a
 //     function with a precondition is left free to report its violation.
-//     at() reports an index out of range as the standard library's own
-//     containers do (std::out_of_range, through the standard library's
-//     function for it).
+//     at() throws std::out_of_range for an index out of range, through code
+//     compiled into the standard library, alike in every unit.
 //   - A trace is a value: copying copies its frames. Traces compare equal
 //     when they hold the same frames; they order as std::stacktrace does,
 //     shorter first, then frame by frame: from C++20 on with operator<=>
