@@ -20,10 +20,8 @@
 //   - A frame also has the standard's names: description() is name(),
 //     native_handle() is address() as a void*, and it converts to true when it
 //     holds an entry.
-//   - stacktrace_entry is C++23's std::stacktrace_entry: a frame (derived from
-//     it, adding no member data, so laid out as its entry), whose
-//     source_line() is the standard's std::uint_least32_t (frame::source_line,
-//     the library's export, stays a std::size_t). A trace holds these.
+//   - stacktrace_entry (trace.hpp) is C++23's std::stacktrace_entry: a frame
+//     whose source_line() is the standard's std::uint_least32_t.
 //
 // <functional> is included for std::less, which orders the addresses of
 // unrelated objects where the built-in < does not, and for std::hash, which
@@ -32,7 +30,6 @@
 #define QUORVEL_LORIMET_FRAME_HPP
 
 #include <cstddef>
-#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -104,22 +101,6 @@ class frame {
   const void* address_;
 };
 
-// C++23's std::stacktrace_entry: a frame, with the standard's type of line.
-class stacktrace_entry : public frame {
- public:
-  constexpr stacktrace_entry() noexcept : frame() {}
-  constexpr explicit stacktrace_entry(const void* address) noexcept : frame(address) {}
-  constexpr stacktrace_entry(frame f) noexcept : frame(f) {}  // NOLINT: a frame is an entry
-
-  // frame::source_line(), as the standard's type (a line past its range,
-  // which no source file has, is its greatest value).
-  std::uint_least32_t source_line() const noexcept {
-    const std::size_t line = frame::source_line();
-    return line > UINT_LEAST32_MAX ? static_cast<std::uint_least32_t>(UINT_LEAST32_MAX)
-                                   : static_cast<std::uint_least32_t>(line);
-  }
-};
-
 // One frame as one line of text; empty in this build.
 QUORVEL_LORIMET_API std::string to_string(const frame& /*f*/) noexcept QUORVEL_LORIMET_RETURNS(std::string())
 
@@ -137,12 +118,6 @@ QUORVEL_LORIMET_FORM_END
 namespace std {
 template <>
 struct hash<quorvel::lorimet::frame> {
-  std::size_t operator()(quorvel::lorimet::frame f) const noexcept {
-    return hash<const void*>()(f.address());
-  }
-};
-template <>
-struct hash<quorvel::lorimet::stacktrace_entry> {
   std::size_t operator()(quorvel::lorimet::frame f) const noexcept {
     return hash<const void*>()(f.address());
   }

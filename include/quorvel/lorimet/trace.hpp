@@ -111,6 +111,25 @@ namespace quorvel {
 namespace lorimet {
 QUORVEL_LORIMET_FORM_BEGIN
 
+// C++23's std::stacktrace_entry, what a trace holds: a frame (derived from
+// it, adding no member data, so laid out as its entry), whose source_line()
+// is the standard's std::uint_least32_t (frame::source_line, the library's
+// export, stays a std::size_t).
+class stacktrace_entry : public frame {
+ public:
+  constexpr stacktrace_entry() noexcept : frame() {}
+  constexpr explicit stacktrace_entry(const void* address) noexcept : frame(address) {}
+  constexpr stacktrace_entry(frame f) noexcept : frame(f) {}  // NOLINT: a frame is an entry
+
+  // frame::source_line(), as the standard's type (a line past its range,
+  // which no source file has, is its greatest value).
+  std::uint_least32_t source_line() const noexcept {
+    const std::size_t line = frame::source_line();
+    return line > UINT_LEAST32_MAX ? static_cast<std::uint_least32_t>(UINT_LEAST32_MAX)
+                                   : static_cast<std::uint_least32_t>(line);
+  }
+};
+
 namespace detail {
 
 // A trace's entry is a frame and its entry and nothing else, so that an array
@@ -591,6 +610,12 @@ QUORVEL_LORIMET_FORM_END
 }  // namespace quorvel
 
 namespace std {
+template <>
+struct hash<quorvel::lorimet::stacktrace_entry> {
+  std::size_t operator()(quorvel::lorimet::frame f) const noexcept {
+    return hash<const void*>()(f.address());
+  }
+};
 template <typename Allocator>
 struct hash<quorvel::lorimet::basic_stacktrace<Allocator>> {
   std::size_t operator()(const quorvel::lorimet::basic_stacktrace<Allocator>& t) const noexcept {
