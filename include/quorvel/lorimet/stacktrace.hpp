@@ -13,7 +13,7 @@
 //   pmr::stacktrace           where the standard library has <memory_resource>
 //   to_string, operator<<     trace.hpp, frame.hpp, io.hpp
 //   std::hash                 for both
-//   std::formatter            for both, where the standard library has
+//   std::formatter            for both (and frame), where the standard library has
 //                             <format>; an entry takes the standard's format
 //                             specification (fill, alignment and width), a
 //                             trace none
@@ -137,6 +137,10 @@ struct formatter<quorvel::lorimet::stacktrace_entry, char> {
  private:
   std::formatter<std::string_view, char> text_;
 };
+
+// A frame formats as the entry it is.
+template <>
+struct formatter<quorvel::lorimet::frame, char> : formatter<quorvel::lorimet::stacktrace_entry, char> {};
 
 template <typename Allocator>
 struct formatter<quorvel::lorimet::basic_stacktrace<Allocator>, char> {
