@@ -5,6 +5,8 @@
 // construction, assignment and swap follow the allocator's propagation
 // traits, and a pmr trace takes its frames from its memory resource.
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <map>
 #include <set>
 #include <type_traits>
@@ -24,7 +26,12 @@ using lorimet_tests::counted_memory;
 using lorimet_tests::scripted_backend;
 
 static_assert(std::is_same<lorimet::stacktrace, lorimet::trace>::value, "");
-static_assert(std::is_same<stacktrace_entry, lorimet::frame>::value, "");
+static_assert(std::is_base_of<lorimet::frame, stacktrace_entry>::value, "an entry is a frame");
+static_assert(std::is_same<decltype(stacktrace_entry().source_line()), std::uint_least32_t>::value,
+              "the standard's type of line");
+static_assert(std::is_same<stacktrace_entry::native_handle_type, void*>::value, "");
+static_assert(!std::is_base_of<std::allocator<stacktrace_entry>, lorimet::stacktrace>::value,
+              "the allocator is no base of a trace");
 static_assert(sizeof(lorimet::stacktrace) == 2 * sizeof(void*), "std::allocator takes no room");
 
 // Blocks each allocator (by its id) handed out and has not had back.

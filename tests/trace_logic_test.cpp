@@ -129,25 +129,43 @@ TEST(trace_text, is_one_call_of_the_back_end) {
   EXPECT_EQ(out.str(), expected + "frame 4112");
 }
 
-// Streamed, a trace is formatted output: it uses up the stream's width
-// whether its text is empty (then nothing at all is written, not even
-// padding) or not, so that what follows is written the same in both cases.
-TEST(trace_text, uses_up_the_width_of_the_stream) {
+// Streamed, a trace or an entry is `os << to_string(x)`: padded to the
+// stream's width with its fill, on the side adjustfield says, and the width
+// then reset, whether its text is empty or not.
+TEST(trace_text, streams_as_its_text_does) {
   scripted_backend::with_stack(3);
   const trace captured = trace::current();
   const trace empty;
   struct {
-    const trace& streamed;
-    std::string expected;
+    std::streamsize width;
+    std::ios_base::fmtflags adjust;
+    std::string expected_trace, expected_empty, expected_entry;
   } const cases[] = {
-      {captured, "[frame 4112\nframe 4128\n42]"},
-      {empty, "[42]"},
+      {0, std::ios_base::right, "frame 4112\nframe 4128\n", "", "frame 4112"},
+      {6, std::ios_base::right, "frame 4112\nframe 4128\n", "******", "frame 4112"},
+      {25, std::ios_base::right, "***frame 4112\nframe 4128\n", "*************************",
+       "***************frame 4112"},
+      {13, std::ios_base::left, "frame 4112\nframe 4128\n", "*************", "frame 4112***"},
   };
   for (const auto& c : cases) {
     std::ostringstream out;
-    out << "[" << std::setw(6) << c.streamed << 42 << "]";
-    EXPECT_EQ(out.str(), c.expected);
+    out.fill('*');
+    out.setf(c.adjust, std::ios_base::adjustfield);
+    out << "[" << std::setw(static_cast<int>(c.width)) << captured << 42 << "]";
+    out << "[" << std::setw(static_cast<int>(c.width)) << empty << 42 << "]";
+    out << "[" << std::setw(static_cast<int>(c.width)) << captured[0] << 42 << "]";
+    EXPECT_EQ(out.str(), "[" + c.expected_trace + "42][" + c.expected_empty + "42][" +
+                             c.expected_entry + "42]")
+        << "width " << c.width;
     EXPECT_EQ(out.width(), 0);
+    // The same as streaming the text itself.
+    std::ostringstream as_text;
+    as_text.fill('*');
+    as_text.setf(c.adjust, std::ios_base::adjustfield);
+    as_text << "[" << std::setw(static_cast<int>(c.width)) << to_string(captured) << 42 << "]";
+    as_text << "[" << std::setw(static_cast<int>(c.width)) << to_string(empty) << 42 << "]";
+    as_text << "[" << std::setw(static_cast<int>(c.width)) << to_string(captured[0]) << 42 << "]";
+    EXPECT_EQ(out.str(), as_text.str());
   }
 }
 

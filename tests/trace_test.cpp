@@ -52,21 +52,29 @@ TEST(trace, every_capture_is_empty) {
   }
 }
 
-// Streamed, an empty trace or frame writes nothing: no character, and no
-// padding to the stream's width, which it uses up as any formatted output
-// does, so that what follows is written as it would be after a real trace.
-TEST(trace, streams_nothing_and_uses_up_the_width) {
-  std::ostringstream out;
-  out.width(12);
-  out << trace::current();
-  EXPECT_EQ(out.width(), 0);
-  out.width(12);
-  out << quorvel::lorimet::frame(&out);
-  EXPECT_EQ(out.width(), 0);
-  EXPECT_EQ(out.str(), "");
-  out << "[" << std::setw(6) << trace::current() << 42 << "]";
-  EXPECT_EQ(out.str(), "[42]");
-  EXPECT_TRUE(out.good());
+// Streamed, an empty trace or frame is an empty text: nothing where no width
+// is set, padding to the width with the fill where one is, and the width
+// then reset, as `os << std::string()` does.
+TEST(trace, streams_as_an_empty_text) {
+  struct {
+    std::streamsize width;
+    std::ios_base::fmtflags adjust;
+    const char* expected;
+  } const cases[] = {
+      {0, std::ios_base::right, "[42][42]"},
+      {5, std::ios_base::right, "[.....42][.....42]"},
+      {3, std::ios_base::left, "[...42][...42]"},
+  };
+  for (const auto& c : cases) {
+    std::ostringstream out;
+    out.fill('.');
+    out.setf(c.adjust, std::ios_base::adjustfield);
+    out << "[" << std::setw(static_cast<int>(c.width)) << trace::current() << 42 << "]";
+    out << "[" << std::setw(static_cast<int>(c.width)) << quorvel::lorimet::frame(&out) << 42 << "]";
+    EXPECT_EQ(out.str(), c.expected) << "width " << c.width;
+    EXPECT_EQ(out.width(), 0);
+    EXPECT_TRUE(out.good());
+  }
 }
 
 }  // namespace

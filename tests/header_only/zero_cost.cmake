@@ -4,9 +4,10 @@
 #   capture_text_and_dump  the same instructions as nothing, an empty
 #                          function of its signature
 #   call_all_nine          the same instructions as nothing_with_two
-#   stream_trace           no call of anything: its instructions are counted
-#                          beside reset_width's (what streaming any empty
-#                          text costs a stream), and printed
+#   stream_trace           no call of anything but the padding of an empty
+#                          text (detail::write_empty_text, for a stream whose
+#                          width is set): its instructions are counted beside
+#                          reset_width's, and printed
 # and its object file needs no symbol of the library. PROGRAM, a program of
 # the header-only form built by this build, has no NEEDED entry for the
 # library.
@@ -73,12 +74,46 @@ foreach(compiler IN LISTS COMPILERS)
     list(LENGTH reset n_reset)
     string(APPEND report "  ${what}: stream_trace: ${n_stream} instruction(s), "
                          "resetting the width: ${n_reset}\n")
-    foreach(instruction IN LISTS stream)
-      if(instruction MATCHES "^(call|callq|bl|blr) " OR
-         (instruction MATCHES "^(jmp|jmpq|b) " AND NOT instruction MATCHES "<stream_trace"))
-        string(APPEND failures "  ${what}: stream_trace calls out: ${instruction}\n")
+    # Its calls and jumps, each with the symbol it goes to: the one its
+    # relocation names in the object, else the one objdump shows.
+    lorimet_run(listing "${OBJDUMP}" -dr --no-show-raw-insn "--disassemble-symbols=stream_trace"
+                "${object}")
+    string(REGEX MATCHALL "\n[^\n]*" lines "${listing}")
+    set(pads OFF)
+    set(branch "")
+    foreach(line IN LISTS lines)
+      if(line MATCHES "R_[A-Z0-9_]+[ \t]+([^ \t]+)")
+        set(target "${CMAKE_MATCH_1}")
+      elseif(line MATCHES "^\n *[0-9a-f]+:[ \t]+((call|callq|bl|blr|jmp|jmpq|b)[ \t][^\n]*)")
+        if(branch)
+          list(APPEND branches "${branch}")
+        endif()
+        set(branch "${CMAKE_MATCH_1}")
+        continue()
+      else()
+        continue()
+      endif()
+      if(branch)
+        set(branch "${branch} -> ${target}")
+        list(APPEND branches "${branch}")
+        set(branch "")
       endif()
     endforeach()
+    if(branch)
+      list(APPEND branches "${branch}")
+    endif()
+    foreach(branch IN LISTS branches)
+      if(branch MATCHES "write_empty_text")
+        set(pads ON)
+      elseif(branch MATCHES "^(call|callq|bl|blr) " OR NOT branch MATCHES "^[^>]*<stream_trace[^>]*>$")
+        string(APPEND failures "  ${what}: stream_trace calls out: ${branch}\n")
+      endif()
+    endforeach()
+    set(branches "")
+    # A width set pads the empty text, out of line.
+    if(NOT pads)
+      string(APPEND failures "  ${what}: stream_trace never pads an empty text\n")
+    endif()
     lorimet_run(undefined "${NM}" --undefined-only --demangle "${object}")
     if(undefined MATCHES "quorvel")
       string(APPEND failures "  ${what}: the object needs the library:\n${undefined}\n")

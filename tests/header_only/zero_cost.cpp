@@ -19,8 +19,9 @@ extern "C" void capture_text_and_dump(const char* path) {
 }
 extern "C" void nothing(const char*) {}
 
-// Stream a captured trace: as resetting the stream's width, which streaming
-// any empty text does.
+// Stream a captured trace: a test of the stream's width, and the padding of
+// an empty text, out of line, where one is set (counted beside a width
+// reset).
 extern "C" void stream_trace(std::ostream& out) { out << lorimet::trace::current(); }
 extern "C" void reset_width(std::ostream& out) { out.width(0); }
 

@@ -29,8 +29,11 @@ namespace detail {
 
 class this_thread_frames {
  public:
-  // Stores up to `max_depth` frame entries of the calling thread, after
-  // skipping the innermost `skip`, into `buffer`; returns how many it stored.
+  // Stores up to `max_depth` frame entries of the calling thread into
+  // `buffer`, innermost first, and returns how many it stored. `skip` counts
+  // from the function that called collect(): with skip 0 that function's
+  // frame is stored first (collect's own frame never is), with skip 1 its
+  // caller's, and so on.
   QUORVEL_LORIMET_API static std::size_t collect(const void** /*buffer*/, std::size_t /*skip*/,
                                                  std::size_t /*max_depth*/) noexcept
       QUORVEL_LORIMET_RETURNS(0)

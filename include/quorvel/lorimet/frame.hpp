@@ -17,10 +17,11 @@
 //   - Frames order by address, as std::less orders pointers; from C++20 on,
 //     with operator<=> (std::strong_ordering) and ==, before with the six
 //     operators.
-//   - A frame is also C++23's std::stacktrace_entry (stacktrace.hpp names it
-//     so): description() is name(), native_handle() is address(), and it
-//     converts to true when it holds an entry. source_line() stays a
-//     std::size_t, where the standard's is std::uint_least32_t.
+//   - A frame also has the standard's names: description() is name(),
+//     native_handle() is address() as a void*, and it converts to true when it
+//     holds an entry.
+//   - stacktrace_entry (trace.hpp) is C++23's std::stacktrace_entry: a frame
+//     whose source_line() is the standard's std::uint_least32_t.
 //
 // <functional> is included for std::less, which orders the addresses of
 // unrelated objects where the built-in < does not, and for std::hash, which
@@ -65,8 +66,8 @@ class frame {
   constexpr bool empty() const noexcept { return address_ == nullptr; }
 
   // The standard's names for the same: the entry, and whether there is one.
-  using native_handle_type = const void*;
-  constexpr native_handle_type native_handle() const noexcept { return address_; }
+  using native_handle_type = void*;
+  constexpr native_handle_type native_handle() const noexcept { return const_cast<void*>(address_); }
   constexpr explicit operator bool() const noexcept { return address_ != nullptr; }
 
   // The function's name; empty in this build.

@@ -5,14 +5,15 @@
 // place of std:: before stacktrace, basic_stacktrace, stacktrace_entry and
 // pmr::stacktrace.
 //
-//   stacktrace_entry          frame (frame.hpp), the same type
+//   stacktrace_entry          frame.hpp: a frame, with the standard's
+//                             source_line()
 //   basic_stacktrace<A>       trace.hpp
 //   stacktrace                basic_stacktrace<std::allocator<stacktrace_entry>>,
 //                             the same type as trace
 //   pmr::stacktrace           where the standard library has <memory_resource>
 //   to_string, operator<<     trace.hpp, frame.hpp, io.hpp
 //   std::hash                 for both
-//   std::formatter            for both, where the standard library has
+//   std::formatter            for both (and frame), where the standard library has
 //                             <format>; an entry takes the standard's format
 //                             specification (fill, alignment and width), a
 //                             trace none
@@ -20,12 +21,8 @@
 // The migration is mechanical: std:: becomes quorvel::lorimet:: before
 // to_string too, which also takes everything std::to_string does.
 //
-// The contracts are those of the headers named. Differences from the
-// standard's: stacktrace_entry::source_line() is a std::size_t (the
-// library's export), native_handle_type is `const void*`, and dump() and
-// data() are this library's own. Formatted with std::format, an entry's empty
-// text (always, in the null form) is padded to the width asked for, as the
-// standard says; streamed, io.hpp writes nothing for it.
+// The contracts are those of the headers named; README lists where they
+// differ from the standard's.
 #ifndef QUORVEL_LORIMET_STACKTRACE_HPP
 #define QUORVEL_LORIMET_STACKTRACE_HPP
 
@@ -58,8 +55,7 @@ namespace quorvel {
 namespace lorimet {
 QUORVEL_LORIMET_FORM_BEGIN
 
-using stacktrace_entry = frame;
-using stacktrace = basic_stacktrace<std::allocator<stacktrace_entry>>;
+using stacktrace = trace;
 
 // std::to_string of everything else, so that a call spelled as the standard's
 // was, with this namespace in place of std, takes any argument.
@@ -141,6 +137,10 @@ struct formatter<quorvel::lorimet::stacktrace_entry, char> {
  private:
   std::formatter<std::string_view, char> text_;
 };
+
+// A frame formats as the entry it is.
+template <>
+struct formatter<quorvel::lorimet::frame, char> : formatter<quorvel::lorimet::stacktrace_entry, char> {};
 
 template <typename Allocator>
 struct formatter<quorvel::lorimet::basic_stacktrace<Allocator>, char> {

@@ -15,18 +15,27 @@
 // exports makes them real, with no change to the caller.
 //
 // Contract:
+//   - A class derived from a trace finds none of its private names: all it
+//     holds is one member of an unlikely name, and its allocator is held
+//     there, not as a base.
 //   - basic_stacktrace<Allocator> has the members of the standard's, with
 //     allocator-aware construction, assignment and swap as the standard
 //     containers have them; its frames are held in one block from its
-//     allocator, of exactly as many frames as it holds. `trace` is
-//     basic_stacktrace<std::allocator<frame>>.
-//   - current() never throws. It asks the back-end for at most 64 frames into
-//     a buffer on its own stack first, and when nothing is captured (always,
-//     in the null form) it allocates nothing and returns an empty trace.
-//     While the back-end fills all it was asked for, it asks again for as
-//     many frames as it holds: a back-end that walks the stack from the top
-//     on every request walks a number of frames that grows linearly with the
-//     depth. The trace it returns keeps a block of exactly its frames.
+//     allocator, of exactly as many entries as it holds (stacktrace_entry,
+//     frame.hpp). `trace` is
+//     basic_stacktrace<std::allocator<stacktrace_entry>>.
+//   - current() never throws. Frame 0 of its trace is the function that
+//     called it, at every optimisation level; current(n) starts n frames
+//     further out; no frame of this header's is in a trace (current() calls
+//     the back-end itself, and is never inlined: exactly its own frame lies
+//     between its caller and collect(), which it skips). It asks the back-end
+//     for at most 64 frames into a buffer on its own stack first, and when
+//     nothing is captured (always, in the null form) it allocates nothing and
+//     returns an empty trace. While the back-end fills all it was asked for,
+//     it asks again for as many frames as it holds: a back-end that walks the
+//     stack from the top on every request walks a number of frames that
+//     grows linearly with the depth. The trace it returns keeps a block of
+//     exactly its frames.
 //   - A skip that reaches past the top of the stack gives an empty trace. No
 //     more frames are taken than were asked for, whatever count the back-end
 //     reports.
@@ -47,9 +56,8 @@
 //   - operator[] has a precondition (the index is below size()) and throws
 //     nothing, and is not noexcept, as std::basic_stacktrace's is not: a
 //     function with a precondition is left free to report its violation.
-//     at() reports an index out of range as the standard library's own
-//     containers do (std::out_of_range, through the standard library's
-//     function for it).
+//     at() throws std::out_of_range for an index out of range, through code
+//     compiled into the standard library, alike in every unit.
 //   - A trace is a value: copying copies its frames. Traces compare equal
 //     when they hold the same frames; they order as std::stacktrace does,
 //     shorter first, then frame by frame: from C++20 on with operator<=>
@@ -62,6 +70,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <iterator>
@@ -76,12 +85,22 @@
 #include "quorvel/lorimet/export.hpp"
 #include "quorvel/lorimet/frame.hpp"
 
-// Linked, current() keeps a frame of its own, which it leaves out of the
-// trace. Header-only, nothing is captured, and nothing keeps it out of line.
+// current() is the one frame of this header between its caller and the
+// back-end: it is never inlined into its caller (nor split or cloned, which
+// GCC's noipa also rules out), and it calls collect() itself, so that exactly
+// one frame, its own, lies between the caller and collect() at every
+// optimisation level. Header-only, nothing is captured, and nothing keeps it
+// out of line.
 #if defined(QUORVEL_LORIMET_HEADER_ONLY)
 #define QUORVEL_LORIMET_NOINLINE
 #elif defined(_MSC_VER)
 #define QUORVEL_LORIMET_NOINLINE __declspec(noinline)
+#elif defined(__GNUC__) && !defined(__clang__) && defined(__has_attribute)
+#if __has_attribute(noipa)
+#define QUORVEL_LORIMET_NOINLINE __attribute__((noinline, noipa))
+#else
+#define QUORVEL_LORIMET_NOINLINE __attribute__((noinline))
+#endif
 #elif defined(__GNUC__) || defined(__clang__)
 #define QUORVEL_LORIMET_NOINLINE __attribute__((noinline))
 #else
@@ -92,18 +111,39 @@ namespace quorvel {
 namespace lorimet {
 QUORVEL_LORIMET_FORM_BEGIN
 
+// C++23's std::stacktrace_entry, what a trace holds: a frame (derived from
+// it, adding no member data, so laid out as its entry), whose source_line()
+// is the standard's std::uint_least32_t (frame::source_line, the library's
+// export, stays a std::size_t).
+class stacktrace_entry : public frame {
+ public:
+  constexpr stacktrace_entry() noexcept : frame() {}
+  constexpr explicit stacktrace_entry(const void* address) noexcept : frame(address) {}
+  constexpr stacktrace_entry(frame f) noexcept : frame(f) {}  // NOLINT: a frame is an entry
+
+  // frame::source_line(), as the standard's type (a line past its range,
+  // which no source file has, is its greatest value).
+  std::uint_least32_t source_line() const noexcept {
+    const std::size_t line = frame::source_line();
+    return line > UINT_LEAST32_MAX ? static_cast<std::uint_least32_t>(UINT_LEAST32_MAX)
+                                   : static_cast<std::uint_least32_t>(line);
+  }
+};
+
 namespace detail {
 
-// A frame is its frame entry and nothing else, so that an array of frames is
-// an array of entries: what the back-end is handed to fill and to write.
-static_assert(std::is_standard_layout<frame>::value && sizeof(frame) == sizeof(const void*) &&
-                  alignof(frame) == alignof(const void*) &&
-                  std::is_trivially_copyable<frame>::value,
-              "a frame must be laid out as its one frame entry");
-inline const void** entries_of(frame* frames) noexcept {
+// A trace's entry is a frame and its entry and nothing else, so that an array
+// of them is an array of entries: what the back-end is handed to fill and to
+// write.
+static_assert(std::is_standard_layout<stacktrace_entry>::value &&
+                  sizeof(stacktrace_entry) == sizeof(const void*) &&
+                  alignof(stacktrace_entry) == alignof(const void*) &&
+                  std::is_trivially_copyable<stacktrace_entry>::value,
+              "a trace's entry must be laid out as its one frame entry");
+inline const void** entries_of(stacktrace_entry* frames) noexcept {
   return reinterpret_cast<const void**>(frames);
 }
-inline const void* const* entries_of(const frame* frames) noexcept {
+inline const void* const* entries_of(const stacktrace_entry* frames) noexcept {
   return reinterpret_cast<const void* const*>(frames);
 }
 
@@ -112,13 +152,19 @@ inline std::size_t taken(std::size_t stored, std::size_t wanted) noexcept {
   return stored < wanted ? stored : wanted;
 }
 
-// Reports an index out of range through the standard library's own function
-// for it, which its containers call too: it throws std::out_of_range whatever
-// the calling unit's exception setting (and where the standard library is
-// built to abort instead, aborts). A `throw` here would not compile without
-// exceptions, and anything else would give units two definitions.
+// Reports an index out of range with std::out_of_range, through a function
+// compiled into the standard library, whose one definition throws whatever
+// the calling unit's exception setting: no inline function of the standard
+// library whose body changes with it (libc++'s __throw_out_of_range does), and
+// no `throw`, which does not compile without exceptions.
 [[noreturn]] inline void index_out_of_range() {
-#if defined(__GLIBCXX__) || defined(_LIBCPP_VERSION)
+#if defined(_LIBCPP_VERSION)
+  // libc++'s compiled std::stoul: out of range, it throws std::out_of_range.
+  (void)std::stoul(std::string("99999999999999999999999999999999"));
+  std::abort();
+#elif defined(__GLIBCXX__)
+  // Declared in libstdc++'s headers alike in every mode, defined in its
+  // library.
   std::__throw_out_of_range("quorvel::lorimet::basic_stacktrace::at");
 #elif defined(_MSVC_STL_VERSION) || defined(_CPPLIB_VER)
   std::_Xout_of_range("quorvel::lorimet::basic_stacktrace::at");
@@ -136,31 +182,39 @@ template <typename A>
 struct always_equal<A, typename std::conditional<true, void, typename A::is_always_equal>::type>
     : A::is_always_equal {};
 
-// Where a trace's block of frames comes from: its allocator. With
+// Where a trace's block of entries comes from: its allocator. With
 // std::allocator, straight from ::operator new, whose non-throwing form lets
 // a capture see that there is no memory with or without exceptions; the
 // block is given back to ::operator delete, as std::allocator would give it.
 template <typename Allocator>
 struct frame_memory {
   using traits = std::allocator_traits<Allocator>;
-  static frame* allocate(Allocator& a, std::size_t n) { return traits::allocate(a, n); }
+  static stacktrace_entry* allocate(Allocator& a, std::size_t n) { return traits::allocate(a, n); }
   // Without exceptions there is no failure to see here: an allocator that
   // throws ends a noexcept caller, one that returns null is heard.
-  static frame* allocate_or_null(Allocator& a, std::size_t n) noexcept { return allocate(a, n); }
-  static void deallocate(Allocator& a, frame* p, std::size_t n) noexcept { traits::deallocate(a, p, n); }
+  static stacktrace_entry* allocate_or_null(Allocator& a, std::size_t n) noexcept {
+    return allocate(a, n);
+  }
+  static void deallocate(Allocator& a, stacktrace_entry* p, std::size_t n) noexcept {
+    traits::deallocate(a, p, n);
+  }
 };
 template <>
-struct frame_memory<std::allocator<frame>> {
-  static frame* allocate(std::allocator<frame>&, std::size_t n) {
-    return static_cast<frame*>(::operator new(n * sizeof(frame)));
+struct frame_memory<std::allocator<stacktrace_entry>> {
+  static stacktrace_entry* allocate(std::allocator<stacktrace_entry>&, std::size_t n) {
+    return static_cast<stacktrace_entry*>(::operator new(n * sizeof(stacktrace_entry)));
   }
-  static frame* allocate_or_null(std::allocator<frame>&, std::size_t n) noexcept {
-    return static_cast<frame*>(::operator new(n * sizeof(frame), std::nothrow));
+  static stacktrace_entry* allocate_or_null(std::allocator<stacktrace_entry>&, std::size_t n) noexcept {
+    return static_cast<stacktrace_entry*>(::operator new(n * sizeof(stacktrace_entry), std::nothrow));
   }
-  static void deallocate(std::allocator<frame>&, frame* p, std::size_t) noexcept { ::operator delete(p); }
+  static void deallocate(std::allocator<stacktrace_entry>&, stacktrace_entry* p, std::size_t) noexcept {
+    ::operator delete(p);
+  }
 };
 
 // The allocator, held as a base where it is empty, so that it takes no room.
+// It is a base of this, which a trace holds as a member: never a base of the
+// trace.
 template <typename Allocator, bool = std::is_empty<Allocator>::value && !__is_final(Allocator)>
 struct allocator_holder : private Allocator {
   explicit allocator_holder(const Allocator& a) noexcept : Allocator(a) {}
@@ -177,108 +231,263 @@ struct allocator_holder<Allocator, false> {
   Allocator allocator_;
 };
 
+// All that a trace holds, and all it does with it: its one member, so that a
+// class derived from a trace finds none of these names.
+template <typename Allocator>
+struct trace_frames : allocator_holder<Allocator> {
+  using traits = std::allocator_traits<Allocator>;
+  using memory = frame_memory<Allocator>;
+
+  explicit trace_frames(const Allocator& a) noexcept : allocator_holder<Allocator>(a) {}
+  using allocator_holder<Allocator>::allocator;
+
+  std::size_t max_size() const noexcept {
+    const std::size_t most = traits::max_size(this->allocator());
+    const std::size_t addressable = static_cast<std::size_t>(PTRDIFF_MAX) / sizeof(stacktrace_entry);
+    return most < addressable ? most : addressable;
+  }
+
+  // Moves the first `keep` entries into a new block of `count`, and gives
+  // the old block (of size entries) back; false, with nothing held, where the
+  // allocator has no memory.
+  bool hold(std::size_t count, std::size_t keep) noexcept {
+    stacktrace_entry* block = memory::allocate_or_null(this->allocator(), count);
+    if (block == nullptr) {
+      release();
+      return false;
+    }
+    if (keep != 0) std::memcpy(static_cast<void*>(block), frames, keep * sizeof(stacktrace_entry));
+    release();
+    frames = block;
+    size = keep;
+    return true;
+  }
+  void copy(const trace_frames& other) {
+    if (other.size == 0) return;
+    frames = memory::allocate(this->allocator(), other.size);
+    size = other.size;
+    std::memcpy(static_cast<void*>(frames), other.frames, size * sizeof(stacktrace_entry));
+  }
+  void take(trace_frames& other) noexcept {
+    frames = other.frames;
+    size = other.size;
+    other.frames = nullptr;
+    other.size = 0;
+  }
+  void release() noexcept {
+    if (frames != nullptr) memory::deallocate(this->allocator(), frames, size);
+    frames = nullptr;
+    size = 0;
+  }
+  void copy_allocator(const trace_frames& other, std::true_type) noexcept {
+    this->allocator() = other.allocator();
+  }
+  void copy_allocator(const trace_frames&, std::false_type) noexcept {}
+  void move_allocator(trace_frames& other, std::true_type) noexcept {
+    this->allocator() = std::move(other.allocator());
+  }
+  void move_allocator(trace_frames&, std::false_type) noexcept {}
+  void swap_allocator(trace_frames& other, std::true_type) noexcept {
+    using std::swap;
+    swap(this->allocator(), other.allocator());
+  }
+  void swap_allocator(trace_frames&, std::false_type) noexcept {}
+
+  stacktrace_entry* frames = nullptr;
+  std::size_t size = 0;
+};
+
+// One capture, as a run of requests to the back-end, each made by current()
+// itself (so that the frames between its caller and the back-end are always
+// exactly its own): while `wanted` is not 0, current() asks collect() for
+// `wanted` entries into `buffer`, after skipping `first` counted from
+// current(), and hands took() what it stored.
+//
+// The first request goes to a buffer of 64 on current()'s stack, and when
+// nothing is captured (always, in the null form) nothing is allocated. While
+// the back-end fills all it was asked for, the next asks for as many as the
+// trace holds, after those, into a block with room for them; the trace
+// keeps a block of exactly its entries.
+template <typename Allocator>
+struct capture_request {
+  capture_request(trace_frames<Allocator>& into, std::size_t skip, std::size_t max_depth) noexcept
+      : into_(into), max_depth_(max_depth) {
+    // Past the top of any stack: current()'s own frame, which is left out,
+    // would make it one more.
+    if (skip == SIZE_MAX) return;
+    skipped_ = first = skip + 1;
+    buffer = entries_;
+    // Parenthesised: <windows.h> may have made min a macro.
+    wanted = (std::min)(sizeof entries_ / sizeof *entries_, max_depth);
+  }
+
+  void took(std::size_t reported) noexcept {
+    const std::size_t stored = taken(reported, wanted);
+    if (buffer == entries_) {
+      if (stored == 0 || !into_.hold(stored, 0)) return done();
+      std::memcpy(static_cast<void*>(into_.frames), entries_, stored * sizeof(stacktrace_entry));
+      into_.size = stored;
+    } else {
+      const std::size_t held = into_.size;
+      into_.size = held + wanted;
+      // Keep what it holds, not the room it had: one block of exactly its
+      // entries.
+      if (stored != wanted && !into_.hold(held + stored, held + stored)) return done();
+    }
+    if (stored != wanted) return done();
+    // The back-end filled all it was asked for: ask again, for as many as the
+    // trace holds, after those it holds, into a block with room for them.
+    const std::size_t held = into_.size;
+    if (held > SIZE_MAX - skipped_) return done();  // past the top of any stack
+    wanted = (std::min)((std::min)(held, max_depth_ - held), into_.max_size() - held);
+    if (wanted == 0 || !into_.hold(held + wanted, held)) return done();
+    first = skipped_ + held;
+    buffer = entries_of(into_.frames + held);
+  }
+
+  const void** buffer = nullptr;
+  std::size_t first = 0;
+  std::size_t wanted = 0;
+
+ private:
+  void done() noexcept { wanted = 0; }
+
+  trace_frames<Allocator>& into_;
+  std::size_t max_depth_;
+  std::size_t skipped_ = 0;
+  const void* entries_[64];
+};
+
 }  // namespace detail
 
 template <typename Allocator>
-class basic_stacktrace : private detail::allocator_holder<Allocator> {
-  using holder = detail::allocator_holder<Allocator>;
-  using memory = detail::frame_memory<Allocator>;
-  using traits = std::allocator_traits<Allocator>;
-  static_assert(std::is_same<typename traits::value_type, frame>::value,
-                "the allocator of a basic_stacktrace allocates frames");
+class basic_stacktrace {
+  static_assert(std::is_same<typename std::allocator_traits<Allocator>::value_type,
+                             stacktrace_entry>::value,
+                "the allocator of a basic_stacktrace allocates stacktrace_entry");
 
  public:
-  using value_type = frame;
+  using value_type = stacktrace_entry;
   using size_type = std::size_t;
   using difference_type = std::ptrdiff_t;
-  using reference = frame&;
-  using const_reference = const frame&;
-  using const_iterator = const frame*;
+  using reference = stacktrace_entry&;
+  using const_reference = const stacktrace_entry&;
+  using const_iterator = const stacktrace_entry*;
   using iterator = const_iterator;
   using const_reverse_iterator = std::reverse_iterator<const_iterator>;
   using reverse_iterator = const_reverse_iterator;
   using allocator_type = Allocator;
 
-  // The calling thread's frames, innermost first, after leaving out the
-  // innermost `skip` (counted from the caller of current()), and at most
-  // `max_depth` of them; held in memory from `alloc`.
+  // The calling thread's frames, innermost first (the function that called
+  // current() is the first), after leaving out the innermost `skip`, and at
+  // most `max_depth` of them; held in memory from `alloc`. Each form asks the
+  // back-end itself (see detail::capture_request).
   QUORVEL_LORIMET_NOINLINE static basic_stacktrace current(
       const allocator_type& alloc = allocator_type()) noexcept {
-    return capture(0, SIZE_MAX, alloc);
+    basic_stacktrace t(alloc);
+    detail::capture_request<Allocator> r(t.quorvel_lorimet_frames_, 0, SIZE_MAX);
+    while (r.wanted != 0) {
+      const size_type stored = detail::this_thread_frames::collect(r.buffer, r.first, r.wanted);
+      if (stored == 0 && t.empty()) break;  // nothing captured: nothing allocated
+      r.took(stored);
+    }
+    return t;
   }
   QUORVEL_LORIMET_NOINLINE static basic_stacktrace current(
       size_type skip, const allocator_type& alloc = allocator_type()) noexcept {
-    return capture(skip, SIZE_MAX, alloc);
+    basic_stacktrace t(alloc);
+    detail::capture_request<Allocator> r(t.quorvel_lorimet_frames_, skip, SIZE_MAX);
+    while (r.wanted != 0) {
+      const size_type stored = detail::this_thread_frames::collect(r.buffer, r.first, r.wanted);
+      if (stored == 0 && t.empty()) break;  // nothing captured: nothing allocated
+      r.took(stored);
+    }
+    return t;
   }
   QUORVEL_LORIMET_NOINLINE static basic_stacktrace current(
       size_type skip, size_type max_depth, const allocator_type& alloc = allocator_type()) noexcept {
-    return capture(skip, max_depth, alloc);
+    basic_stacktrace t(alloc);
+    detail::capture_request<Allocator> r(t.quorvel_lorimet_frames_, skip, max_depth);
+    while (r.wanted != 0) {
+      const size_type stored = detail::this_thread_frames::collect(r.buffer, r.first, r.wanted);
+      if (stored == 0 && t.empty()) break;  // nothing captured: nothing allocated
+      r.took(stored);
+    }
+    return t;
   }
 
   // An empty trace.
   basic_stacktrace() noexcept(std::is_nothrow_default_constructible<allocator_type>::value)
-      : holder(allocator_type()) {}
-  explicit basic_stacktrace(const allocator_type& alloc) noexcept : holder(alloc) {}
+      : quorvel_lorimet_frames_(allocator_type()) {}
+  explicit basic_stacktrace(const allocator_type& alloc) noexcept : quorvel_lorimet_frames_(alloc) {}
 
   basic_stacktrace(const basic_stacktrace& other)
-      : holder(traits::select_on_container_copy_construction(other.allocator())) {
-    copy_frames(other);
+      : quorvel_lorimet_frames_(std::allocator_traits<Allocator>::select_on_container_copy_construction(
+            other.quorvel_lorimet_frames_.allocator())) {
+    quorvel_lorimet_frames_.copy(other.quorvel_lorimet_frames_);
   }
-  basic_stacktrace(basic_stacktrace&& other) noexcept : holder(other.allocator()) {
-    take_frames(other);
+  basic_stacktrace(basic_stacktrace&& other) noexcept
+      : quorvel_lorimet_frames_(other.quorvel_lorimet_frames_.allocator()) {
+    quorvel_lorimet_frames_.take(other.quorvel_lorimet_frames_);
   }
-  basic_stacktrace(const basic_stacktrace& other, const allocator_type& alloc) : holder(alloc) {
-    copy_frames(other);
+  basic_stacktrace(const basic_stacktrace& other, const allocator_type& alloc)
+      : quorvel_lorimet_frames_(alloc) {
+    quorvel_lorimet_frames_.copy(other.quorvel_lorimet_frames_);
   }
-  basic_stacktrace(basic_stacktrace&& other, const allocator_type& alloc) : holder(alloc) {
-    if (allocator() == other.allocator())
-      take_frames(other);
+  basic_stacktrace(basic_stacktrace&& other, const allocator_type& alloc)
+      : quorvel_lorimet_frames_(alloc) {
+    if (quorvel_lorimet_frames_.allocator() == other.quorvel_lorimet_frames_.allocator())
+      quorvel_lorimet_frames_.take(other.quorvel_lorimet_frames_);
     else
-      copy_frames(other);
+      quorvel_lorimet_frames_.copy(other.quorvel_lorimet_frames_);
   }
 
   basic_stacktrace& operator=(const basic_stacktrace& other) {
+    using traits = std::allocator_traits<Allocator>;
     if (this == &other) return *this;
-    // Frames go back to the allocator they came from before it is replaced.
-    if (traits::propagate_on_container_copy_assignment::value && !(allocator() == other.allocator()))
-      release();
-    copy_allocator(other, typename traits::propagate_on_container_copy_assignment());
-    if (size_ == other.size_) {
-      if (size_ != 0) std::memcpy(static_cast<void*>(frames_), other.frames_, size_ * sizeof(frame));
+    auto& mine = quorvel_lorimet_frames_;
+    const auto& theirs = other.quorvel_lorimet_frames_;
+    // Entries go back to the allocator they came from before it is replaced.
+    if (traits::propagate_on_container_copy_assignment::value && !(mine.allocator() == theirs.allocator()))
+      mine.release();
+    mine.copy_allocator(theirs, typename traits::propagate_on_container_copy_assignment());
+    if (mine.size == theirs.size) {
+      if (mine.size != 0)
+        std::memcpy(static_cast<void*>(mine.frames), theirs.frames, mine.size * sizeof(stacktrace_entry));
     } else {
-      basic_stacktrace copy(other, allocator());
-      release();
-      take_frames(copy);
+      basic_stacktrace copy(other, mine.allocator());
+      mine.release();
+      mine.take(copy.quorvel_lorimet_frames_);
     }
     return *this;
   }
   basic_stacktrace& operator=(basic_stacktrace&& other) noexcept(
-      traits::propagate_on_container_move_assignment::value || detail::always_equal<Allocator>::value) {
+      std::allocator_traits<Allocator>::propagate_on_container_move_assignment::value ||
+      detail::always_equal<Allocator>::value) {
+    using traits = std::allocator_traits<Allocator>;
     if (this == &other) return *this;
-    if (traits::propagate_on_container_move_assignment::value || allocator() == other.allocator()) {
-      release();
-      move_allocator(other, typename traits::propagate_on_container_move_assignment());
-      take_frames(other);
+    auto& mine = quorvel_lorimet_frames_;
+    auto& theirs = other.quorvel_lorimet_frames_;
+    if (traits::propagate_on_container_move_assignment::value || mine.allocator() == theirs.allocator()) {
+      mine.release();
+      mine.move_allocator(theirs, typename traits::propagate_on_container_move_assignment());
+      mine.take(theirs);
     } else {
       *this = static_cast<const basic_stacktrace&>(other);
     }
     return *this;
   }
 
-  ~basic_stacktrace() { release(); }
+  ~basic_stacktrace() { quorvel_lorimet_frames_.release(); }
 
-  allocator_type get_allocator() const noexcept { return allocator(); }
+  allocator_type get_allocator() const noexcept { return quorvel_lorimet_frames_.allocator(); }
 
-  size_type size() const noexcept { return size_; }
-  bool empty() const noexcept { return size_ == 0; }
-  size_type max_size() const noexcept {
-    const size_type most = traits::max_size(allocator());
-    const size_type addressable = static_cast<size_type>(PTRDIFF_MAX) / sizeof(frame);
-    return most < addressable ? most : addressable;
-  }
+  size_type size() const noexcept { return quorvel_lorimet_frames_.size; }
+  bool empty() const noexcept { return quorvel_lorimet_frames_.size == 0; }
+  size_type max_size() const noexcept { return quorvel_lorimet_frames_.max_size(); }
 
-  const_iterator begin() const noexcept { return frames_; }
-  const_iterator end() const noexcept { return frames_ + size_; }
+  const_iterator begin() const noexcept { return quorvel_lorimet_frames_.frames; }
+  const_iterator end() const noexcept { return begin() + size(); }
   const_iterator cbegin() const noexcept { return begin(); }
   const_iterator cend() const noexcept { return end(); }
   const_reverse_iterator rbegin() const noexcept { return const_reverse_iterator(end()); }
@@ -286,21 +495,24 @@ class basic_stacktrace : private detail::allocator_holder<Allocator> {
   const_reverse_iterator crbegin() const noexcept { return rbegin(); }
   const_reverse_iterator crend() const noexcept { return rend(); }
 
-  // The frames as an array; null for an empty trace.
-  const frame* data() const noexcept { return frames_; }
+  // The entries as an array; null for an empty trace.
+  const stacktrace_entry* data() const noexcept { return quorvel_lorimet_frames_.frames; }
 
   // Precondition: i < size(). Throws nothing; not noexcept (see above).
-  const_reference operator[](size_type i) const { return frames_[i]; }
+  const_reference operator[](size_type i) const { return begin()[i]; }
   const_reference at(size_type i) const {
-    if (i >= size_) detail::index_out_of_range();
-    return frames_[i];
+    if (i >= size()) detail::index_out_of_range();
+    return begin()[i];
   }
 
   void swap(basic_stacktrace& other) noexcept(
-      traits::propagate_on_container_swap::value || detail::always_equal<Allocator>::value) {
-    swap_allocator(other, typename traits::propagate_on_container_swap());
-    std::swap(frames_, other.frames_);
-    std::swap(size_, other.size_);
+      std::allocator_traits<Allocator>::propagate_on_container_swap::value ||
+      detail::always_equal<Allocator>::value) {
+    auto& mine = quorvel_lorimet_frames_;
+    auto& theirs = other.quorvel_lorimet_frames_;
+    mine.swap_allocator(theirs, typename std::allocator_traits<Allocator>::propagate_on_container_swap());
+    std::swap(mine.frames, theirs.frames);
+    std::swap(mine.size, theirs.size);
   }
 
   template <typename Other>
@@ -339,99 +551,13 @@ class basic_stacktrace : private detail::allocator_holder<Allocator> {
 #endif
 
  private:
-  static basic_stacktrace capture(size_type skip, size_type max_depth,
-                                  const allocator_type& alloc) noexcept {
-    basic_stacktrace captured(alloc);
-    // Past the top of any stack: current()'s own frame, which is left out,
-    // would make it one more.
-    if (skip == SIZE_MAX) return captured;
-    const size_type first = skip + 1;
-    const void* entries[64];
-    // Parenthesised: <windows.h> may have made min a macro.
-    size_type wanted = (std::min)(sizeof entries / sizeof *entries, max_depth);
-    if (wanted == 0) return captured;
-    size_type stored =
-        detail::taken(detail::this_thread_frames::collect(entries, first, wanted), wanted);
-    if (stored == 0) return captured;
-    if (!captured.hold(stored, 0)) return captured;
-    std::memcpy(static_cast<void*>(captured.frames_), entries, stored * sizeof(frame));
-    captured.size_ = stored;
-    // The back-end filled all it was asked for: ask again, for as many as the
-    // trace holds, after those it holds, into a block with room for them.
-    while (stored == wanted) {
-      const size_type held = captured.size_;
-      if (held > SIZE_MAX - first) break;  // past the top of any stack
-      wanted = (std::min)((std::min)(held, max_depth - held), captured.max_size() - held);
-      if (wanted == 0) break;
-      if (!captured.hold(held + wanted, held)) return captured;
-      stored = detail::taken(
-          detail::this_thread_frames::collect(detail::entries_of(captured.frames_ + held),
-                                              first + held, wanted),
-          wanted);
-      captured.size_ = held + wanted;
-      // Keep what it holds, not the room it had: one block of exactly its
-      // frames.
-      if (stored != wanted && !captured.hold(held + stored, held + stored)) return captured;
-    }
-    return captured;
-  }
-
-  // Moves the first `keep` frames into a new block of `count`, and gives the
-  // old block (of size_ frames) back; false, with nothing held, where the
-  // allocator has no memory.
-  bool hold(size_type count, size_type keep) noexcept {
-    frame* block = memory::allocate_or_null(allocator(), count);
-    if (block == nullptr) {
-      release();
-      return false;
-    }
-    if (keep != 0) std::memcpy(static_cast<void*>(block), frames_, keep * sizeof(frame));
-    release();
-    frames_ = block;
-    size_ = keep;
-    return true;
-  }
-
-  void copy_frames(const basic_stacktrace& other) {
-    if (other.size_ == 0) return;
-    frames_ = memory::allocate(allocator(), other.size_);
-    size_ = other.size_;
-    std::memcpy(static_cast<void*>(frames_), other.frames_, size_ * sizeof(frame));
-  }
-  void take_frames(basic_stacktrace& other) noexcept {
-    frames_ = other.frames_;
-    size_ = other.size_;
-    other.frames_ = nullptr;
-    other.size_ = 0;
-  }
-  void release() noexcept {
-    if (frames_ != nullptr) memory::deallocate(allocator(), frames_, size_);
-    frames_ = nullptr;
-    size_ = 0;
-  }
-
-  void copy_allocator(const basic_stacktrace& other, std::true_type) noexcept {
-    allocator() = other.allocator();
-  }
-  void copy_allocator(const basic_stacktrace&, std::false_type) noexcept {}
-  void move_allocator(basic_stacktrace& other, std::true_type) noexcept {
-    allocator() = std::move(other.allocator());
-  }
-  void move_allocator(basic_stacktrace&, std::false_type) noexcept {}
-  void swap_allocator(basic_stacktrace& other, std::true_type) noexcept {
-    using std::swap;
-    swap(allocator(), other.allocator());
-  }
-  void swap_allocator(basic_stacktrace&, std::false_type) noexcept {}
-
-  using holder::allocator;
-
-  frame* frames_ = nullptr;
-  size_type size_ = 0;
+  // Everything the trace holds, under one name a derived class will not
+  // have chosen.
+  detail::trace_frames<Allocator> quorvel_lorimet_frames_;
 };
 
 // A trace whose frames come from std::allocator: C++23's std::stacktrace.
-using trace = basic_stacktrace<std::allocator<frame>>;
+using trace = basic_stacktrace<std::allocator<stacktrace_entry>>;
 
 template <typename Allocator>
 void swap(basic_stacktrace<Allocator>& a, basic_stacktrace<Allocator>& b) noexcept(noexcept(a.swap(b))) {
@@ -484,6 +610,12 @@ QUORVEL_LORIMET_FORM_END
 }  // namespace quorvel
 
 namespace std {
+template <>
+struct hash<quorvel::lorimet::stacktrace_entry> {
+  std::size_t operator()(quorvel::lorimet::frame f) const noexcept {
+    return hash<const void*>()(f.address());
+  }
+};
 template <typename Allocator>
 struct hash<quorvel::lorimet::basic_stacktrace<Allocator>> {
   std::size_t operator()(const quorvel::lorimet::basic_stacktrace<Allocator>& t) const noexcept {

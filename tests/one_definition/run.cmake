@@ -1,0 +1,34 @@
+# SPDX-License-Identifier: MIT
+# One definition of at() whatever the exception mode: a unit built with
+# -fno-exceptions linked before, and after, a unit that catches at()'s
+# std::out_of_range, at -O0 (so that at() and what it calls stay out of line
+# and the linker keeps one unit's definition); the program must catch it in
+# both link orders.
+#
+#   cmake -DCXX=... [-DCXX_FLAGS=...] -DINCLUDE=... -DWORK=... -P this
+include("${CMAKE_CURRENT_LIST_DIR}/../script_support.cmake")
+lorimet_require_defined(CXX INCLUDE WORK)
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}")
+separate_arguments(flags UNIX_COMMAND "${CXX_FLAGS}")
+set(common ${flags} -std=c++17 -O0 -DQUORVEL_LORIMET_HEADER_ONLY -I "${INCLUDE}")
+lorimet_run(_ "${CXX}" ${common} -fno-exceptions -c "${CMAKE_CURRENT_LIST_DIR}/without_exceptions.cpp"
+            -o "${WORK}/without.o")
+lorimet_run(_ "${CXX}" ${common} -c "${CMAKE_CURRENT_LIST_DIR}/with_exceptions.cpp" -o "${WORK}/with.o")
+set(failures "")
+foreach(order "without.o;with.o" "with.o;without.o")
+  string(REPLACE ";" "_" name "${order}")
+  set(objects "")
+  foreach(o IN LISTS order)
+    list(APPEND objects "${WORK}/${o}")
+  endforeach()
+  lorimet_run(_ "${CXX}" ${flags} ${objects} -o "${WORK}/${name}")
+  execute_process(COMMAND "${WORK}/${name}" RESULT_VARIABLE rc OUTPUT_VARIABLE said ERROR_VARIABLE said)
+  message("linked ${order}: ${said}")
+  if(NOT rc EQUAL 0)
+    string(APPEND failures "  linked ${order}: exit ${rc}: ${said}\n")
+  endif()
+endforeach()
+if(failures)
+  message(FATAL_ERROR "${CXX}: at() differs with the link order:\n${failures}")
+endif()
