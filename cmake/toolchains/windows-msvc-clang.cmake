@@ -9,7 +9,9 @@
 #     include, with MSVC's std::string as a caller of the DLL sees it (see
 #     src/msvc_std/string): no standard library is linked, none is needed;
 #   - kernel32.def, turned into an import library by lld-link: the system
-#     functions that the DLL (one) and the test programs call.
+#     functions that the DLLs (one) and the test programs call;
+#   - ucrtbased.def, the same for the debug C runtime: the two functions
+#     that the Debug DLL (the Debug layout of std::string) calls.
 # Nothing is linked that is not named: no C runtime, no default library.
 # Programs built here have no standard library either; the tests' programs
 # are written for that (tests/msvc_abi).
@@ -33,5 +35,9 @@ set(CMAKE_CXX_FLAGS_INIT "-nostdinc++ -isystem ${_msvc_std} -fno-exceptions -fno
 set(CMAKE_MSVC_RUNTIME_LIBRARY "")
 set(CMAKE_USER_MAKE_RULES_OVERRIDE_CXX "${CMAKE_CURRENT_LIST_DIR}/windows-msvc-clang-rules.cmake")
 set(QUORVEL_LORIMET_SYSTEM_IMPORTS_DEF "${CMAKE_CURRENT_LIST_DIR}/kernel32.def")
+set(QUORVEL_LORIMET_DEBUG_RUNTIME_IMPORTS_DEF "${CMAKE_CURRENT_LIST_DIR}/ucrtbased.def")
+# A Debug program is built as MSVC's Debug configuration builds it (/MDd):
+# with _DEBUG, which gives it the Debug layout of std::string.
+set(CMAKE_CXX_FLAGS_DEBUG_INIT "-D_DEBUG")
 
 include("${CMAKE_CURRENT_LIST_DIR}/target_root.cmake")
