@@ -207,6 +207,9 @@ function(quorvel_lorimet_import_library_member target debug)
   endif()
   quorvel_lorimet_warnings(${member})
   add_dependencies(${target} ${member})
+  # The DLL is linked again, and its import library written afresh, when the
+  # member changes.
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "$<TARGET_OBJECTS:${member}>")
   # Added from the import library's own folder, under a name of its own: the
   # librarian records the paths it is given, which would otherwise be build
   # paths.

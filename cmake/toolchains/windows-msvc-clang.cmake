@@ -28,8 +28,12 @@ get_filename_component(_source "${CMAKE_CURRENT_LIST_DIR}/../.." ABSOLUTE)
 # No exceptions or RTTI (nothing throws, nothing is looked up), no stack
 # cookies or probes (the C runtime's), CodeView debug information for the
 # PDB (without the compiler's command line), and no time stamps or build
-# paths in the objects.
-set(CMAKE_CXX_FLAGS_INIT "-nostdinc++ -isystem ${_msvc_std} -fno-exceptions -fno-rtti -fno-stack-protector \
+# paths in the objects. malloc is not the compiler's to rewrite: the Debug
+# layout of the stand-in's std::string takes its proxy from malloc of
+# ucrtbased.dll, the one function of it that the Debug DLL may import with
+# abort, and Clang would make a malloc whose block is then zeroed a call of
+# calloc.
+set(CMAKE_CXX_FLAGS_INIT "-nostdinc++ -isystem ${_msvc_std} -fno-builtin-malloc -fno-exceptions -fno-rtti -fno-stack-protector \
 -mno-stack-arg-probe -g -gcodeview -gno-codeview-command-line -mno-incremental-linker-compatible -ffile-prefix-map=${_source}=. \
 -fdebug-compilation-dir=.")
 set(CMAKE_MSVC_RUNTIME_LIBRARY "")
