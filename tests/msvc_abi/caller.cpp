@@ -17,7 +17,7 @@
 // destroying the string gives the block back to that heap (the tests' own
 // ucrtbased.dll, ucrtbased.cpp).
 //
-// Built with QUORVEL_LORIMET_WRONG_RETURN_SLOT, it is a caller that gets the
+// Built with QUORVEL_LORIMET_WRONG_RETURN_SLOT (for either DLL), it is a caller that gets the
 // convention wrong: it calls a string-returning export as if the result were
 // a plain 32-byte aggregate (on ARM64: the slot in x8, where the DLL expects
 // it in x0) or as if a member function were a free one (on x64: the slot in
@@ -194,8 +194,11 @@ int run() {
   new (slot) plain32(call(reinterpret_cast<const frame*>(argument)));
   const char* what = "frame::name() called as a free function, the slot in RCX";
 #endif
-  check(all(slot, 32, 0xAB), what);
-  check(empty_string_at(argument), "the DLL wrote its string where it takes its slot, over the argument");
+  check(all(slot, sizeof(std::string), 0xAB), what);
+  // The Release string's 32 bytes, after the proxy in the Debug layout.
+  const std::size_t release_part = sizeof(std::string) - 32;
+  check(empty_string_at(argument + release_part),
+        "the DLL wrote its string where it takes its slot, over the argument");
   return failures == 0 ? 0 : 1;
 }
 
