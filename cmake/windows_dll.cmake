@@ -206,6 +206,12 @@ function(quorvel_lorimet_import_library_member target debug)
     target_compile_definitions(${member} PRIVATE _DEBUG)
   endif()
   quorvel_lorimet_warnings(${member})
+  if(MSVC)
+    # It names no runtime library (/Zl) and no PDB of its own, which every
+    # program linked with it would look for.
+    target_compile_options(${member} PRIVATE /Zl)
+    set_target_properties(${member} PROPERTIES MSVC_DEBUG_INFORMATION_FORMAT "")
+  endif()
   add_dependencies(${target} ${member})
   # The DLL is linked again, and its import library written afresh, when the
   # member changes.
