@@ -18,6 +18,32 @@ if(QUORVEL_LORIMET_MSVC_ABI AND QUORVEL_LORIMET_SHARED)
   install(FILES $<TARGET_PDB_FILE:quorvel_lorimet_noop> DESTINATION ${CMAKE_INSTALL_LIBDIR}
           COMPONENT development)
 endif()
+if(TARGET quorvel_lorimet_noop_debug)
+  # The Clang MSVC-ABI build's Debug DLL (cmake/windows_dll.cmake), with its
+  # import library and PDB, installed as an MSVC Debug configuration's would
+  # be: the CMake package's Debug configuration of quorvel::lorimet_noop,
+  # in a file that the exported targets' file reads as it reads its own
+  # configurations' (quorvel_lorimet-targets-<config>.cmake).
+  install(TARGETS quorvel_lorimet_noop_debug
+    RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime
+    ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development)
+  install(FILES $<TARGET_PDB_FILE:quorvel_lorimet_noop_debug> DESTINATION ${CMAKE_INSTALL_LIBDIR}
+          COMPONENT development)
+  set(_debug_implib "\${_IMPORT_PREFIX}/${CMAKE_INSTALL_LIBDIR}/$<TARGET_LINKER_FILE_NAME:quorvel_lorimet_noop_debug>")
+  set(_debug_dll "\${_IMPORT_PREFIX}/${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:quorvel_lorimet_noop_debug>")
+  file(GENERATE OUTPUT "${PROJECT_BINARY_DIR}/quorvel_lorimet-targets-debug.cmake" CONTENT
+"# The Debug configuration of quorvel::lorimet_noop: the DLL for callers of
+# the Debug layout of MSVC's std::string.
+set_property(TARGET quorvel::lorimet_noop APPEND PROPERTY IMPORTED_CONFIGURATIONS DEBUG)
+set_target_properties(quorvel::lorimet_noop PROPERTIES
+  IMPORTED_IMPLIB_DEBUG \"${_debug_implib}\"
+  IMPORTED_LOCATION_DEBUG \"${_debug_dll}\")
+list(APPEND _cmake_import_check_targets quorvel::lorimet_noop)
+list(APPEND _cmake_import_check_files_for_quorvel::lorimet_noop \"${_debug_implib}\" \"${_debug_dll}\")
+")
+  install(FILES "${PROJECT_BINARY_DIR}/quorvel_lorimet-targets-debug.cmake" DESTINATION "${_cmake_dir}"
+          COMPONENT development)
+endif()
 install(DIRECTORY include/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT development)
 # The version header, which the build writes (CMakeLists.txt).
 install(DIRECTORY "${QUORVEL_LORIMET_GENERATED_INCLUDE}/" DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}

@@ -158,41 +158,119 @@ function(quorvel_lorimet_minimal_dll target)
   endif()
 endfunction()
 
-# quorvel_lorimet_system_imports(TARGET): with Clang for MSVC's ABI, TARGET
-# links the import library of the system functions in
-# QUORVEL_LORIMET_SYSTEM_IMPORTS_DEF (set by the toolchain), written by
-# lld-link once per build folder.
+# quorvel_lorimet_system_imports(TARGET [DEF]): with Clang for MSVC's ABI,
+# TARGET links the import library of the system functions in DEF (by default
+# QUORVEL_LORIMET_SYSTEM_IMPORTS_DEF, KERNEL32's, set by the toolchain),
+# written by lld-link once per build folder and DEF.
 function(quorvel_lorimet_system_imports target)
-  set(lib "${CMAKE_BINARY_DIR}/system-imports/kernel32.lib")
-  if(NOT TARGET quorvel_lorimet_system_imports)
+  set(def "${QUORVEL_LORIMET_SYSTEM_IMPORTS_DEF}")
+  if(ARGN)
+    set(def "${ARGN}")
+  endif()
+  get_filename_component(name "${def}" NAME_WE)
+  set(lib "${CMAKE_BINARY_DIR}/system-imports/${name}.lib")
+  set(imports quorvel_lorimet_system_imports)
+  if(NOT name STREQUAL "kernel32")
+    string(APPEND imports "_${name}")
+  endif()
+  if(NOT TARGET ${imports})
     if(QUORVEL_LORIMET_ARCH_TAG STREQUAL "a64")
       set(machine arm64)
     else()
       set(machine x64)
     endif()
     add_custom_command(OUTPUT "${lib}"
-      COMMAND "${CMAKE_LINKER}" /lib /nologo "/def:${QUORVEL_LORIMET_SYSTEM_IMPORTS_DEF}"
-              "/machine:${machine}" "/out:${lib}"
-      DEPENDS "${QUORVEL_LORIMET_SYSTEM_IMPORTS_DEF}" VERBATIM)
-    add_custom_target(quorvel_lorimet_system_imports DEPENDS "${lib}")
+      COMMAND "${CMAKE_LINKER}" /lib /nologo "/def:${def}" "/machine:${machine}" "/out:${lib}"
+      DEPENDS "${def}" VERBATIM)
+    add_custom_target(${imports} DEPENDS "${lib}")
   endif()
-  add_dependencies(${target} quorvel_lorimet_system_imports)
+  add_dependencies(${target} ${imports})
   target_link_libraries(${target} PRIVATE "${lib}")
+endfunction()
+
+# quorvel_lorimet_import_library_member(TARGET DEBUG): with MSVC's ABI,
+# TARGET's import library gets one member besides its import stubs
+# (src/import_configuration.cpp, compiled for TARGET's std::string layout):
+# the public headers' /include brings it into every link against that
+# library, and with it the layout that the DLL was built for, which the
+# linker compares with the program's own (include/quorvel/lorimet/export.hpp).
+# A program of the other layout is refused: "mismatch detected for
+# 'quorvel_lorimet_string'". The librarian (lld-link /lib, or link /lib)
+# adds it to the import library that the link has just written.
+function(quorvel_lorimet_import_library_member target debug)
+  set(member ${target}_import_member)
+  add_library(${member} OBJECT "${PROJECT_SOURCE_DIR}/src/import_configuration.cpp")
+  target_include_directories(${member} PRIVATE "${PROJECT_SOURCE_DIR}/include")
+  target_compile_definitions(${member} PRIVATE QUORVEL_LORIMET_BUILDING)
+  if(debug)
+    target_compile_definitions(${member} PRIVATE _DEBUG)
+  endif()
+  quorvel_lorimet_warnings(${member})
+  if(MSVC)
+    # It names no runtime library (/Zl) and no PDB of its own, which every
+    # program linked with it would look for.
+    target_compile_options(${member} PRIVATE /Zl)
+    set_target_properties(${member} PROPERTIES MSVC_DEBUG_INFORMATION_FORMAT "")
+  endif()
+  add_dependencies(${target} ${member})
+  # The DLL is linked again, and its import library written afresh, when the
+  # member changes.
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "$<TARGET_OBJECTS:${member}>")
+  # Added from the import library's own folder, under a name of its own: the
+  # librarian records the paths it is given, which would otherwise be build
+  # paths.
+  set(object "$<TARGET_LINKER_FILE_BASE_NAME:${target}>.string_layout.obj")
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND "${CMAKE_COMMAND}" -E copy "$<TARGET_OBJECTS:${member}>" "$<TARGET_LINKER_FILE_DIR:${target}>/${object}"
+    COMMAND "${CMAKE_COMMAND}" -E chdir "$<TARGET_LINKER_FILE_DIR:${target}>" "${CMAKE_LINKER}" /lib /nologo
+            "/out:$<TARGET_LINKER_FILE_NAME:${target}>" "$<TARGET_LINKER_FILE_NAME:${target}>" "${object}"
+    VERBATIM)
 endfunction()
 
 # quorvel_lorimet_windows_dll(TARGET): makes TARGET the library's DLL: a
 # minimal DLL under the module name.
+#
+# With MSVC's ABI, a DLL serves callers of one std::string layout, Release's
+# or Debug's (src/msvc_std/string), and each configuration has a DLL of its
+# own: MSVC's Debug configuration builds the one for Debug programs, which
+# carries the tag "d", as MSVC marks its own debug runtime. The Clang
+# MSVC-ABI build, a single configuration, builds both at once: TARGET, for
+# Release callers, and TARGET_debug beside it, from the same sources with
+# _DEBUG (the Debug layout; its code is optimised as Release's), under the
+# Debug name. The CMake package gives that one to the consumer's Debug
+# configuration (cmake/install.cmake). The Debug DLL imports malloc and
+# abort of ucrtbased.dll (cmake/toolchains/ucrtbased.def) besides
+# DisableThreadLibraryCalls: its strings' proxies come from the caller's heap.
 function(quorvel_lorimet_windows_dll target)
+  if(QUORVEL_LORIMET_MSVC_ABI AND NOT MSVC)
+    get_target_property(sources ${target} SOURCES)
+    set(debug_target ${target}_debug)
+    add_library(${debug_target} SHARED ${sources})
+    foreach(property INCLUDE_DIRECTORIES COMPILE_DEFINITIONS COMPILE_OPTIONS COMPILE_FEATURES
+                     CXX_VISIBILITY_PRESET VISIBILITY_INLINES_HIDDEN)
+      get_target_property(value ${target} ${property})
+      if(value)
+        set_property(TARGET ${debug_target} PROPERTY ${property} "${value}")
+      endif()
+    endforeach()
+    target_compile_definitions(${debug_target} PRIVATE _DEBUG)
+    quorvel_lorimet_minimal_dll(${debug_target})
+    quorvel_lorimet_system_imports(${debug_target} "${QUORVEL_LORIMET_DEBUG_RUNTIME_IMPORTS_DEF}")
+    quorvel_lorimet_windows_module_name(debug_name ${target} d)
+    set_target_properties(${debug_target} PROPERTIES OUTPUT_NAME "${debug_name}" PREFIX "" IMPORT_PREFIX "")
+    quorvel_lorimet_import_library_member(${debug_target} ON)
+  endif()
   quorvel_lorimet_minimal_dll(${target})
   quorvel_lorimet_windows_module_name(module_name ${target})
   # The tags carry the version, so it takes no "lib" prefix and no version
   # suffix of its own.
   set_target_properties(${target} PROPERTIES OUTPUT_NAME "${module_name}" PREFIX "" IMPORT_PREFIX "")
   if(MSVC)
-    # MSVC's Debug configuration uses the debug runtime, whose std::string is
-    # laid out differently: its DLL must not be mistaken for Release's. It
-    # carries the tag "d", as MSVC marks its own debug runtime.
     quorvel_lorimet_windows_module_name(debug_name ${target} d)
     set_target_properties(${target} PROPERTIES OUTPUT_NAME_DEBUG "${debug_name}")
+  endif()
+  if(QUORVEL_LORIMET_MSVC_ABI)
+    # With MSVC, the Debug configuration's runtime (/MDd) defines _DEBUG.
+    quorvel_lorimet_import_library_member(${target} OFF)
   endif()
 endfunction()

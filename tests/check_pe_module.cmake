@@ -9,7 +9,9 @@
 # holds the exports, and, on x64, as compatible with CET shadow stacks.
 #
 # With IMPORTS (a file listing DLL!function, one a line), the DLL must also be
-# minimal: it imports exactly those functions, and, as the ELF library in
+# minimal: it imports exactly those functions (a line that begins with
+# "[debug] " lists one that only the MSVC-ABI Debug DLL imports, checked as
+# such with CONFIGURATION=debug), and, as the ELF library in
 # artifact.no_state, holds no state and no start-up code of its own: no
 # writable data (.data, .bss), no thread-local data (.tls, a TLS directory,
 # whose callbacks are initialisers run at every thread start), no C runtime
@@ -21,7 +23,7 @@
 #
 #   cmake -DLIBRARY=x.dll -DMODULE_NAME=x.dll -DMACHINE=ARM64|AMD64
 #         -DEXPECTED=exports.txt -DSIZE_TYPE="unsigned long long"
-#         [-DIMPORTS=imports.txt [-DPDB=x.pdb]] -DREADOBJ=llvm-readobj -DOBJDUMP=llvm-objdump
+#         [-DIMPORTS=imports.txt [-DCONFIGURATION=debug] [-DPDB=x.pdb]] -DREADOBJ=llvm-readobj -DOBJDUMP=llvm-objdump
 #         [-DCXXFILT=llvm-cxxfilt] -P this
 include("${CMAKE_CURRENT_LIST_DIR}/script_support.cmake")
 lorimet_require_defined(LIBRARY MODULE_NAME MACHINE EXPECTED SIZE_TYPE READOBJ OBJDUMP)
@@ -152,6 +154,12 @@ if(IMPORTS)
   file(STRINGS "${IMPORTS}" allowed)
   set(expected_imports "")
   foreach(entry IN LISTS allowed)
+    if(entry MATCHES "^\\[([a-z]+)\\] (.*)$")
+      if(NOT CMAKE_MATCH_1 STREQUAL "${CONFIGURATION}")
+        continue()
+      endif()
+      set(entry "${CMAKE_MATCH_2}")
+    endif()
     if(NOT entry MATCHES "^([^!]+)!(.+)$")
       message(FATAL_ERROR "${IMPORTS}: not DLL!function: ${entry}")
     endif()

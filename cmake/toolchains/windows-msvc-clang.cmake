@@ -9,7 +9,9 @@
 #     include, with MSVC's std::string as a caller of the DLL sees it (see
 #     src/msvc_std/string): no standard library is linked, none is needed;
 #   - kernel32.def, turned into an import library by lld-link: the system
-#     functions that the DLL (one) and the test programs call.
+#     functions that the DLLs (one) and the test programs call;
+#   - ucrtbased.def, the same for the debug C runtime: the two functions
+#     that the Debug DLL (the Debug layout of std::string) calls.
 # Nothing is linked that is not named: no C runtime, no default library.
 # Programs built here have no standard library either; the tests' programs
 # are written for that (tests/msvc_abi).
@@ -26,12 +28,20 @@ get_filename_component(_source "${CMAKE_CURRENT_LIST_DIR}/../.." ABSOLUTE)
 # No exceptions or RTTI (nothing throws, nothing is looked up), no stack
 # cookies or probes (the C runtime's), CodeView debug information for the
 # PDB (without the compiler's command line), and no time stamps or build
-# paths in the objects.
-set(CMAKE_CXX_FLAGS_INIT "-nostdinc++ -isystem ${_msvc_std} -fno-exceptions -fno-rtti -fno-stack-protector \
+# paths in the objects. malloc is not the compiler's to rewrite: the Debug
+# layout of the stand-in's std::string takes its proxy from malloc of
+# ucrtbased.dll, the one function of it that the Debug DLL may import with
+# abort, and Clang would make a malloc whose block is then zeroed a call of
+# calloc.
+set(CMAKE_CXX_FLAGS_INIT "-nostdinc++ -isystem ${_msvc_std} -fno-builtin-malloc -fno-exceptions -fno-rtti -fno-stack-protector \
 -mno-stack-arg-probe -g -gcodeview -gno-codeview-command-line -mno-incremental-linker-compatible -ffile-prefix-map=${_source}=. \
 -fdebug-compilation-dir=.")
 set(CMAKE_MSVC_RUNTIME_LIBRARY "")
 set(CMAKE_USER_MAKE_RULES_OVERRIDE_CXX "${CMAKE_CURRENT_LIST_DIR}/windows-msvc-clang-rules.cmake")
 set(QUORVEL_LORIMET_SYSTEM_IMPORTS_DEF "${CMAKE_CURRENT_LIST_DIR}/kernel32.def")
+set(QUORVEL_LORIMET_DEBUG_RUNTIME_IMPORTS_DEF "${CMAKE_CURRENT_LIST_DIR}/ucrtbased.def")
+# A Debug program is built as MSVC's Debug configuration builds it (/MDd):
+# with _DEBUG, which gives it the Debug layout of std::string.
+set(CMAKE_CXX_FLAGS_DEBUG_INIT "-D_DEBUG")
 
 include("${CMAKE_CURRENT_LIST_DIR}/target_root.cmake")

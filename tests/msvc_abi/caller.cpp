@@ -9,7 +9,15 @@
 //   - that nothing is read or written through an argument: frames in
 //     read-only pages, and pointers into pages that fault on any access.
 //
-// Built with QUORVEL_LORIMET_WRONG_RETURN_SLOT, it is a caller that gets the
+// Built with _DEBUG, as MSVC's Debug configuration builds, it is a Debug
+// caller of the Debug DLL: its std::string is the stand-in's Debug layout
+// (src/msvc_std/string), and it checks each string's 40 bytes instead (a
+// proxy at 0: a block of ucrtbased.dll's heap that holds the string's own
+// address and a null pointer; then the Release string's 32 bytes), and that
+// destroying the string gives the block back to that heap (the tests' own
+// ucrtbased.dll, ucrtbased.cpp).
+//
+// Built with QUORVEL_LORIMET_WRONG_RETURN_SLOT (for either DLL), it is a caller that gets the
 // convention wrong: it calls a string-returning export as if the result were
 // a plain 32-byte aggregate (on ARM64: the slot in x8, where the DLL expects
 // it in x0) or as if a member function were a free one (on x64: the slot in
@@ -22,6 +30,7 @@
 // and exits 0 where every check holds, 1 where any fails.
 #include "quorvel/lorimet/capture.hpp"
 #include "quorvel/lorimet/frame.hpp"
+#include "debug_heap.hpp"
 #include "system.hpp"
 
 namespace {
@@ -38,7 +47,8 @@ void check(bool ok, const char* what) {
   if (!ok) ++failures;
 }
 
-// The bytes of an empty std::string of MSVC's, as a caller reads them.
+// The bytes of an empty std::string of MSVC's Release layout, as a caller
+// reads them.
 bool empty_string_at(const unsigned char* slot) {
   for (int i = 0; i < 24; ++i) {
     if (slot[i] != 0) return false;
@@ -60,6 +70,11 @@ bool all(const unsigned char* at, std::size_t n, unsigned char value) {
 #if !defined(QUORVEL_LORIMET_WRONG_RETURN_SLOT)
 
 constexpr std::size_t max_count = static_cast<std::size_t>(-1);
+
+// The caller's own layout: Release's 32 bytes, or Debug's 40.
+constexpr bool debug_layout = sizeof(std::string) == 40;
+constexpr std::size_t string_size = sizeof(std::string);
+static_assert(string_size == 32 || string_size == 40, "MSVC's std::string is 32 or 40 bytes");
 
 // A frame in a page that can be read but not written.
 const frame* read_only_frame() {
@@ -99,10 +114,28 @@ int run() {
   unsigned char* slots = msvc_abi::page(0xAB, msvc_abi::page_readwrite);
 
   for (const string_case& c : string_cases) {
-    // A slot of 32 bytes, 8-aligned, with 8 bytes after it that must stay.
-    memset(slots, 0xAB, 40);
-    c.call(slots, f, no_access);
-    check(empty_string_at(slots) && all(slots + 32, 8, 0xAB), c.what);
+    // A slot of the string's size, 8-aligned, with 8 bytes after it that
+    // must stay.
+    memset(slots, 0xAB, string_size + 8);
+    if constexpr (debug_layout) {
+      const std::size_t blocks_before = lorimet_live_blocks();
+      c.call(slots, f, no_access);
+      void* proxy = nullptr;
+      memcpy(&proxy, slots, sizeof(proxy));
+      const void* in_proxy[2] = {&proxy, &proxy};
+      if (proxy != nullptr) memcpy(in_proxy, proxy, sizeof(in_proxy));
+      check(proxy != nullptr && in_proxy[0] == slots && in_proxy[1] == nullptr &&
+                lorimet_live_blocks() == blocks_before + 1 && empty_string_at(slots + 8) &&
+                all(slots + 40, 8, 0xAB),
+            c.what);
+      // Destroyed as the caller's code destroys it: its proxy back to the
+      // heap it came from, through the caller's operator delete.
+      reinterpret_cast<std::string*>(slots)->~basic_string();
+      check(lorimet_live_blocks() == blocks_before, "  its proxy freed, back to ucrtbased's heap");
+    } else {
+      c.call(slots, f, no_access);
+      check(empty_string_at(slots) && all(slots + 32, 8, 0xAB), c.what);
+    }
   }
 
   const void* entries[4] = {&entries, f, no_access, slots};
@@ -161,8 +194,11 @@ int run() {
   new (slot) plain32(call(reinterpret_cast<const frame*>(argument)));
   const char* what = "frame::name() called as a free function, the slot in RCX";
 #endif
-  check(all(slot, 32, 0xAB), what);
-  check(empty_string_at(argument), "the DLL wrote its string where it takes its slot, over the argument");
+  check(all(slot, sizeof(std::string), 0xAB), what);
+  // The Release string's 32 bytes, after the proxy in the Debug layout.
+  const std::size_t release_part = sizeof(std::string) - 32;
+  check(empty_string_at(argument + release_part),
+        "the DLL wrote its string where it takes its slot, over the argument");
   return failures == 0 ? 0 : 1;
 }
 

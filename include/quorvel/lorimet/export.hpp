@@ -66,6 +66,39 @@
 #if defined(_MSC_VER)
 #pragma detect_mismatch("quorvel_lorimet_form", "linked")
 #endif
+// MSVC's std::string has two layouts, and there is one DLL for each:
+// Release's (_ITERATOR_DEBUG_LEVEL 0), and Debug's (levels 1 and 2, whose
+// strings own a block of the debug runtime's heap, /MDd), in the DLL whose
+// name carries the tag "d". A program links the one of its own layout: its
+// units say which they need, each import library says which it is (a member
+// that the /include below brings into every link, also where the .lib is
+// named by hand), and the linker refuses a mismatch with "mismatch detected
+// for 'quorvel_lorimet_string'". No DLL serves the Debug layout with the
+// release runtime.
+#if defined(_MSC_VER) && defined(_WIN32) && !defined(QUORVEL_LORIMET_STATIC)
+#if defined(_ITERATOR_DEBUG_LEVEL)
+#define QUORVEL_LORIMET_DEBUG_STRING (_ITERATOR_DEBUG_LEVEL != 0)
+#elif defined(_DEBUG)
+#define QUORVEL_LORIMET_DEBUG_STRING 1
+#else
+#define QUORVEL_LORIMET_DEBUG_STRING 0
+#endif
+#if QUORVEL_LORIMET_DEBUG_STRING
+#if !defined(_DEBUG)
+#error "quorvel lorimet: _ITERATOR_DEBUG_LEVEL is not 0 without the debug runtime (/MDd): no DLL has that std::string"
+#endif
+#pragma detect_mismatch("quorvel_lorimet_string", "debug")
+#else
+#pragma detect_mismatch("quorvel_lorimet_string", "release")
+#endif
+#if !defined(QUORVEL_LORIMET_BUILDING)
+#if defined(_M_IX86)
+#pragma comment(linker, "/include:_quorvel_lorimet_string_layout")
+#else
+#pragma comment(linker, "/include:quorvel_lorimet_string_layout")
+#endif
+#endif
+#endif
 #endif
 
 #endif  // QUORVEL_LORIMET_EXPORT_HPP
