@@ -62,7 +62,10 @@ sleep 60
 failures=0
 processes=$(left)
 [ -z "$processes" ] || { echo "FAILED: left a minute after the interrupt:"; echo "$processes"; failures=1; }
-files=$(ls -A "$scratch/tmp")
+# Wine's server leaves its lock, TMPDIR/wine-XXXXXX/server-*/lock, behind
+# after every run, interrupted or not: Wine's own, and not counted here.
+files=$(find "$scratch/tmp" -mindepth 1 ! -path "$scratch/tmp/wine-*/server-*/lock" \
+  ! \( -type d \( -path "$scratch/tmp/wine-*" -o -path "$scratch/tmp/wine-*/server-*" \) \))
 [ -z "$files" ] || { echo "FAILED: left in TMPDIR: $files"; failures=1; }
 [ "$failures" -eq 0 ] || exit 1
 echo "interrupted as its tests ran, the Windows step left no process and no temporary file"
