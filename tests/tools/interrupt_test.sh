@@ -61,11 +61,11 @@ sleep 60
 
 failures=0
 processes=$(left)
-[ -z "$processes" ] || { echo "FAILED: left a minute after the interrupt:"; echo "$processes"; failures=1; }
+[ -z "$processes" ] || { echo "FAILED: left a minute after the interrupt:"; echo "$processes" | head -10; failures=1; }
 # Wine's server leaves its lock, TMPDIR/wine-XXXXXX/server-*/lock, behind
 # after every run, interrupted or not: Wine's own, and not counted here.
 files=$(find "$scratch/tmp" -mindepth 1 ! -path "$scratch/tmp/wine-*/server-*/lock" \
   ! \( -type d \( -path "$scratch/tmp/wine-*" -o -path "$scratch/tmp/wine-*/server-*" \) \))
-[ -z "$files" ] || { echo "FAILED: left in TMPDIR: $files"; failures=1; }
+[ -z "$files" ] || { echo "FAILED: left in TMPDIR:"; echo "$files" | head -10; failures=1; }
 [ "$failures" -eq 0 ] || exit 1
 echo "interrupted as its tests ran, the Windows step left no process and no temporary file"
