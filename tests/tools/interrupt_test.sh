@@ -56,7 +56,7 @@ left() {
 # temporary DIR [USER]: what is in DIR (of USER's), but Wine's server locks.
 temporary() {
   find "$1" -mindepth 1 -maxdepth 3 ${2:+-user "$2"} ! -path "$1/wine-*/server-*/lock" \
-    ! \( -type d \( -path "$1/wine-*" -o -path "$1/wine-*/server-*" \) \)
+    ! \( -type d \( -path "$1/wine-*" -o -path "$1/wine-*/server-*" \) \) ! -path "$scratch" ! -path "$scratch/*"
 }
 
 cases=own_clone
@@ -65,6 +65,7 @@ for case in $cases; do
   work=$scratch/$case
   checkout=$work/checkout
   mkdir -p "$work/tmp"
+  : >"$work/run.log"
   git clone -q --no-hardlinks "$source" "$checkout"
   git -C "$source" ls-files -z | (cd "$source" && tar --null -T - -cf -) | tar -xf - -C "$checkout"
   if [ "$case" = users_clone ]; then
