@@ -32,7 +32,7 @@ canonical_path() {
 # caller's own folders keep coming first.
 system_path() {
   for _dir in /usr/local/sbin /usr/local/bin /usr/sbin /usr/bin /sbin /bin; do
-    case ":$PATH:" in *":$_dir:"*) ;; *) PATH=${PATH:+$PATH:}$_dir ;; esac
+    case ":${PATH:-}:" in *":$_dir:"*) ;; *) PATH=${PATH:+$PATH:}$_dir ;; esac
   done
   export PATH
 }
