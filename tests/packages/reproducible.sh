@@ -32,10 +32,19 @@
 # fewer than two processors, num_cpus varies nothing, and reprotest says so.
 #
 # Fixed for both, as a distribution's builder fixes them: SOURCE_DATE_EPOCH,
-# the commit's date; Zig's cache, one folder for both builds (HOME does not
-# exist in the second one), which the differing build paths keep from
-# sharing compiled objects of the project's own sources.
+# the commit's date; the path of Zig's cache (HOME does not exist in the
+# second build), which Zig's debug information names. The cache itself is
+# each build's own: made new, empty, by the user who builds, mode 0700,
+# just before the build, where the one before it was removed. Only root
+# and the build's user may make it there (a folder of theirs, mode 0770);
+# nothing the check makes is writable by anyone else, and no build reuses
+# what another left.
 set -euo pipefail
+self=$(realpath "$0")
+cd "$(dirname "$self")/../.."
+# shellcheck source=tools/lib/paths.sh
+. tools/lib/paths.sh
+system_path
 user=quorvel-lorimet-build
 
 # What the check needs of the machine, which only root can set up: the
@@ -66,11 +75,11 @@ esac
 # while the check runs: a user namespace would hide it, but reprotest, root
 # there, then tries to become other users.)
 if [ "$(id -u)" = 0 ] && [ -z "${QUORVEL_LORIMET_REPROTEST_NAMESPACE:-}" ]; then
-  QUORVEL_LORIMET_REPROTEST_NAMESPACE=1 exec unshare --mount --propagation private -- "$0" "$@"
+  QUORVEL_LORIMET_REPROTEST_NAMESPACE=1 exec unshare --mount --propagation private -- "$self" "$@"
 fi
 caller=$(id -u)
 
-source=$(git -C "$(dirname "$0")" rev-parse --show-toplevel)
+source=$(git rev-parse --show-toplevel)
 commit=HEAD
 if [ $# -gt 0 ] && [ "$1" != -- ]; then commit=$1; shift; fi
 [ "${1:-}" != -- ] || shift
@@ -84,8 +93,8 @@ done
 prepared "$caller" ||
   { echo "not prepared: as root, $0 prepare $caller (tools/run-tests does it)" >&2; exit 1; }
 
-scratch=$(mktemp -d)
-trap 'rm -rf --one-file-system "$scratch"' EXIT
+scratch=$(canonical_path "$(mktemp -d)")
+trap 'remove_tree "$scratch"' EXIT
 chmod 755 "$scratch"
 # As root, the second build runs as another user, and in a UTS namespace
 # that reprotest makes through sudo; as a user, in a user namespace of its own.
@@ -107,24 +116,37 @@ fi
 tree=$scratch/source
 git clone -q --no-checkout "$source" "$tree"
 git -C "$tree" -c advice.detachedHead=false checkout -q "$commit"
-rm -rf "$tree/.git"
+remove_tree "$tree/.git"
 (cd "$tree/tools/zig" && npm ci --no-audit --no-fund --prefer-offline >/dev/null)
 export SOURCE_DATE_EPOCH
 SOURCE_DATE_EPOCH=$(git -C "$source" log -1 --format=%ct "$commit")
-export ZIG_GLOBAL_CACHE_DIR=$scratch/zig-cache
-mkdir -p "$ZIG_GLOBAL_CACHE_DIR"
+caches=$scratch/caches
+mkdir -m 0700 "$caches"
+if [ "$caller" = 0 ]; then
+  chgrp "$user" "$caches"
+  chmod 0770 "$caches"
+fi
+export ZIG_GLOBAL_CACHE_DIR=$caches/zig
+# The build command: Zig's cache made by the user who builds, then the build.
+cat >"$scratch/build-with-caches" <<'BUILD'
+#!/bin/sh
+set -e
+mkdir -m 0700 "$ZIG_GLOBAL_CACHE_DIR"
+exec tools/package "$@"
+BUILD
+chmod 755 "$scratch/build-with-caches"
 
 report=$source/build/reprotest
-rm -rf --one-file-system "$report"
+remove_tree "$report"
 mkdir -p "$(dirname "$report")"
-build="tools/package $*"
+build="$scratch/build-with-caches $*"
 # shellcheck disable=SC2016
 reprotest --verbosity=1 --store-dir="$report" \
   --variations=+all \
   "${as_root_variations[@]}" \
   --vary=time.faketimes+='+400days+7hours' \
   --vary=locales.locale=et_EE.UTF-8 \
-  --testbed-build-pre="chmod -R a+rwX '$ZIG_GLOBAL_CACHE_DIR'" \
+  --testbed-build-pre=". '$source/tools/lib/paths.sh' && remove_tree '$ZIG_GLOBAL_CACHE_DIR'" \
   --diffoscope-arg=--text="$report/diffoscope.txt" \
   --source-root="$tree" "$build" 'build/packages/*' 2>&1 | tee "$scratch/reprotest.log" ||
   { echo "FAILED: the packages differ; diffoscope's report: $report/diffoscope.txt"; exit 1; }

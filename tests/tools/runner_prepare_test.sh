@@ -1,9 +1,9 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
-# tools/wine/runner arm64 prepare and remove, on scratch roots in the states
-# that runs leave behind. A folder that the runner did not make, a folder
-# mounted inside a root, and a root in use must keep every file whatever the
-# runner does.
+# tools/wine/runner arm64 prepare, remove, start, run and stop, on scratch
+# roots in the states that runs leave behind. A folder that the runner did
+# not make, a folder mounted inside a root, and a root in use must keep every
+# file whatever the runner does; a root that is not prepared gets nothing.
 #
 #   runner_prepare_test.sh RUNNER
 #
@@ -12,7 +12,12 @@
 #                  bind-mounted deep inside                           nothing built
 # double_slash     the same, named .../work//root            prepare  the same
 # space_in_path    the same, at ".../x y/root"               prepare  the same
-# symlink_path     the same, named through a symbolic link   prepare  refuse; the folder whole
+# symlink_path     the same, named through a symbolic link   prepare  refuse (the mount is seen
+#                  to its folder                                      through the link); the folder whole
+# root_is_link     a symbolic link to someone's folder       prepare  refuse, touch nothing
+# cache_link       the runner's, unfinished, named through   prepare  build it once, in the
+#                  a link to its folder (a ~/.cache that               link's target
+#                  is a link to another disk)
 # not_ours         someone's folder, files in it, no mark    prepare  refuse, touch nothing
 # earlier_version  finished by an earlier runner: .complete  remove   remove it
 #                  but no mark
@@ -21,6 +26,9 @@
 # unfinished       the runner's, unfinished, nothing mounted prepare  build it once
 # two_at_once      none; two prepares start together         prepare  build it once, both succeed
 # unregistered     none; qemu-aarch64 not registered         prepare  fail before building
+# unprepared       none                                      start,   each says the root is not
+#                                                            run,     prepared, and nothing is made
+#                                                            stop     (no root, no lock, no folder)
 #
 # It runs in a user and mount namespace of its own, where the caller is root:
 # its mounts are seen nowhere else. mmdebstrap and binfmt_misc are stand-ins:
@@ -86,13 +94,13 @@ refused() {  # refused TEXT: the runner failed and said TEXT
   [ "$rc" -ne 0 ] || fail "the runner reported success"
   case $output in *"$1"*) ;; *) fail "not refused for '$1': $output" ;; esac
 }
-runner() {  # runner COMMAND: the runner's COMMAND on this case's root, as named
+runner() {  # runner COMMAND [ARG...]: the runner's COMMAND on this case's root, as named
   QUORVEL_LORIMET_ARM64_ROOT=$named QUORVEL_LORIMET_BINFMT_MISC=$binfmt \
-    MMDEBSTRAP_LOG=$MMDEBSTRAP_LOG PATH=$scratch/bin:$PATH "$runner" arm64 "$1"
+    MMDEBSTRAP_LOG=$MMDEBSTRAP_LOG PATH=$scratch/bin:$PATH "$runner" arm64 "$@"
 }
 
-for case in mounted_inside double_slash space_in_path symlink_path not_ours earlier_version in_use \
-  unfinished two_at_once unregistered; do
+for case in mounted_inside double_slash space_in_path symlink_path root_is_link cache_link not_ours \
+  earlier_version in_use unfinished two_at_once unregistered unprepared; do
   work=$scratch/$case
   root=$work/root victim=$work/victim binfmt=$work/binfmt_misc
   MMDEBSTRAP_LOG=$work/mmdebstrap.log
@@ -108,6 +116,13 @@ for case in mounted_inside double_slash space_in_path symlink_path not_ours earl
       victim_mounted_in "$root"
       ln -s "$work" "$scratch/link-to-$case"
       named=$scratch/link-to-$case/root ;;
+    root_is_link)
+      mkdir -p "$victim" && echo mine >"$victim/file.txt"
+      ln -s "$victim" "$root" ;;
+    cache_link)
+      mkdir -p "$work/disk/cache/root/usr" && : >"$work/disk/cache/root/.quorvel-lorimet-root"
+      ln -s "$work/disk/cache" "$work/cache"
+      root=$work/disk/cache/root named=$work/cache/root ;;
     not_ours) mkdir -p "$root/data" && echo mine >"$root/data/file.txt" ;;
     earlier_version) mkdir -p "$root/usr" && : >"$root/.complete" ;;
     in_use)
@@ -123,6 +138,18 @@ for case in mounted_inside double_slash space_in_path symlink_path not_ours earl
     earlier_version | in_use)
       output=$(runner remove 2>&1)
       rc=$? ;;
+    unprepared)
+      output='' rc=0
+      mkdir -p "$work/build"
+      for command in start run stop; do
+        case $command in
+          run) said=$(runner run "$work/build" "$work/build/program.exe" 2>&1) && rc=1 ;;
+          *) said=$(runner "$command" "$work/build" 2>&1) && rc=1 ;;
+        esac
+        case $said in *"no arm64 root file system"*) ;; *) fail "$command did not say so: $said" ;; esac
+        output="$output$command: $said
+"
+      done ;;
     two_at_once)
       runner prepare >"$work/first.out" 2>&1 &
       first=$!
@@ -144,7 +171,17 @@ for case in mounted_inside double_slash space_in_path symlink_path not_ours earl
       not_built ;;
     symlink_path)
       victim_whole
+      refused "mounted"
+      not_built ;;
+    root_is_link)
+      [ "$(cat "$victim/file.txt" 2>/dev/null)" = mine ] || fail "the folder's file is gone"
+      [ -L "$root" ] || fail "the link is gone"
       refused "symbolic link"
+      not_built ;;
+    unprepared)
+      [ "$rc" -eq 0 ] || fail "succeeded on a root that is not prepared: $output"
+      left=$(find "$work" -mindepth 1 ! -path "$work/binfmt_misc*" ! -path "$work/build")
+      [ -z "$left" ] || fail "made: $left"
       not_built ;;
     not_ours)
       [ "$(cat "$root/data/file.txt" 2>/dev/null)" = mine ] || fail "the folder's file is gone"
@@ -156,7 +193,7 @@ for case in mounted_inside double_slash space_in_path symlink_path not_ours earl
     in_use)
       refused "started and not stopped"
       [ -e "$root/.complete" ] || fail "the root was removed" ;;
-    unfinished | two_at_once)
+    unfinished | two_at_once | cache_link)
       built_once ;;
     unregistered)
       refused "qemu-aarch64"

@@ -15,6 +15,7 @@ cleanup() {
   rm -rf --one-file-system "$scratch"
 }
 trap cleanup EXIT
+trap 'exit 130' INT TERM
 for folder in "$a" "$b"; do
   mkdir -p "$folder"
   cp "$program" "$dll" "$folder/"

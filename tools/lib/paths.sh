@@ -3,19 +3,38 @@
 # Path helpers shared by the tools (POSIX sh; sourced, not run). Every folder
 # that a tool deletes goes through remove_tree, and every folder it keeps
 # state in through canonical_path, so that a path spelt another way (//, a
-# trailing /, ..) or leading through a symbolic link never points a deletion
-# somewhere else.
+# trailing /, .., a folder reached through a symbolic link) is checked, and
+# deleted, as the folder it names.
 
-# canonical_path PATH: prints PATH as an absolute path without //, . or ..;
-# fails, saying why, where any part of it that exists is a symbolic link.
+# canonical_path PATH: prints PATH as an absolute path without //, ., .. or
+# symbolic links: the folders above it are resolved (a ~/.cache that is a
+# link to another disk is fine). PATH itself must not be a symbolic link:
+# what a tool makes, keeps or deletes there would be the link's target, which
+# the tool never named; that is refused, saying why.
 canonical_path() {
-  _lexical=$(realpath -m -s -- "$1") || return 1
-  _resolved=$(realpath -m -- "$1") || return 1
-  if [ "$_lexical" != "$_resolved" ]; then
-    printf 'refusing %s: it leads through a symbolic link (to %s)\n' "$1" "$_resolved" >&2
+  [ -n "$1" ] || { echo "refusing an empty path" >&2; return 1; }
+  _base=$(basename -- "$1")
+  case $_base in
+    . | .. | /) realpath -m -- "$1"; return ;;
+  esac
+  _parent=$(realpath -m -- "$(dirname -- "$1")") || return 1
+  _canonical=${_parent%/}/$_base
+  if [ -L "$_canonical" ]; then
+    printf 'refusing %s: it is a symbolic link (to %s)\n' "$1" "$(readlink -- "$_canonical")" >&2
     return 1
   fi
-  printf '%s\n' "$_lexical"
+  printf '%s\n' "$_canonical"
+}
+
+# system_path: PATH with the system's program folders appended where they
+# are missing, so that programs such as chroot, found in /usr/sbin, are found
+# whoever runs the tool (Debian gives an ordinary user no sbin folder). The
+# caller's own folders keep coming first.
+system_path() {
+  for _dir in /usr/local/sbin /usr/local/bin /usr/sbin /usr/bin /sbin /bin; do
+    case ":${PATH:-}:" in *":$_dir:"*) ;; *) PATH=${PATH:+$PATH:}$_dir ;; esac
+  done
+  export PATH
 }
 
 # mount_points: every mount point that this process sees, one a line, with the

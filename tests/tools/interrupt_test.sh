@@ -1,0 +1,113 @@
+#!/bin/sh
+# SPDX-License-Identifier: MIT
+# An interrupted Windows step leaves nothing behind: Ctrl-C (SIGINT to the
+# run's process group) as the step's tests run under Wine, and a minute later
+# no process of the run is left (no wine server, no program, no namespace
+# held by one), and no temporary file.
+#
+#   interrupt_test.sh SOURCE
+#
+# tools/run-tests windows-x64 runs in a clone of SOURCE (with SOURCE's
+# working tree over it), in a process group of its own, with SIGINT as a
+# terminal's foreground job has it; it is interrupted once the first test
+# after runner.start has passed, and must end without passing.
+#
+# Case        who runs it                   temporary files looked for
+# own_clone   the caller, in its own clone  in TMPDIR, a folder of the test's
+# users_clone root (only as root), in the   in TMPDIR, and the account's in /tmp
+#             clone of an account made for  (the account's run does not get
+#             the test: the interrupt       root's TMPDIR)
+#             reaches root alone, which
+#             hands it on to the account's
+#             session
+# A process of the run is one whose command line, environment or folder
+# names the test's folder. Wine's server leaves its lock,
+# TMPDIR/wine-XXXXXX/server-*/lock, after every run, interrupted or not:
+# Wine's own, not counted.
+set -eu
+for need in /usr/lib/wine/wine64 /usr/lib/wine/wineserver64 "$(command -v x86_64-w64-mingw32-g++-posix || echo mingw-w64)"; do
+  [ -x "$need" ] || { echo "SKIPPED: no $need (tools/run-tests windows-x64 installs it)"; exit 77; }
+done
+source=$(realpath "$1")
+scratch=$(mktemp -d)
+chmod 755 "$scratch"
+account=
+cleanup() {
+  for prefix in "$scratch"/*/checkout/build/windows-x64/wine/prefix; do
+    [ ! -d "$prefix" ] || WINEPREFIX=$prefix /usr/lib/wine/wineserver64 -k 2>/dev/null || true
+  done
+  [ -z "$account" ] || userdel "$account" 2>/dev/null || true
+  rm -rf --one-file-system "$scratch"
+}
+trap cleanup EXIT
+failures=0
+fail() { echo "FAILED ($case): $*"; failures=$((failures + 1)); }
+
+# left: the processes of the run, one a line.
+left() {
+  for p in /proc/[0-9]*; do
+    if tr '\0' '\n' 2>/dev/null <"$p/environ" | grep -qF "$scratch" ||
+      readlink "$p/cwd" 2>/dev/null | grep -qF "$scratch" ||
+      tr '\0' ' ' 2>/dev/null <"$p/cmdline" | grep -qF "$scratch"; then
+      echo "${p#/proc/}: $(tr '\0' ' ' 2>/dev/null <"$p/cmdline")"
+    fi
+  done
+}
+# temporary DIR [USER]: what is in DIR (of USER's), but Wine's server locks.
+temporary() {
+  find "$1" -mindepth 1 -maxdepth 3 ${2:+-user "$2"} ! -path "$1/wine-*/server-*/lock" \
+    ! \( -type d \( -path "$1/wine-*" -o -path "$1/wine-*/server-*" \) \) ! -path "$scratch" ! -path "$scratch/*"
+}
+
+cases=own_clone
+[ "$(awk '{ print $1, $2, $3 }' /proc/self/uid_map)" != "0 0 4294967295" ] || cases="own_clone users_clone"
+for case in $cases; do
+  work=$scratch/$case
+  checkout=$work/checkout
+  mkdir -p "$work/tmp"
+  : >"$work/run.log"
+  git clone -q --no-hardlinks "$source" "$checkout"
+  git -C "$source" ls-files -z | (cd "$source" && tar --null -T - -cf -) | tar -xf - -C "$checkout"
+  if [ "$case" = users_clone ]; then
+    account=quorvel-lorimet-interrupt-$$
+    useradd --no-create-home --home-dir /nonexistent --user-group --shell /bin/sh "$account"
+    chown -R "$account:" "$checkout"
+  fi
+  # A job started here would ignore SIGINT; env gives it back, as a shell
+  # gives it to a job in the terminal's foreground.
+  TMPDIR=$work/tmp env --default-signal=INT,QUIT setsid "$checkout/tools/run-tests" windows-x64 \
+    >"$work/run.log" 2>&1 </dev/null &
+  run=$!
+  i=0
+  until grep -A1 'runner.start' "$work/run.log" | grep -q Passed && grep -q 'Start *[0-9]*: [a-qs-z]' "$work/run.log" ||
+    [ $i -ge 3000 ]; do
+    kill -0 "$run" 2>/dev/null || break
+    sleep 0.2
+    i=$((i + 1))
+  done
+  if ! kill -0 "$run" 2>/dev/null || ! grep -q 'runner.start' "$work/run.log"; then
+    fail "the run ended, or never reached its tests, before it could be interrupted: $(tail -5 "$work/run.log")"
+    continue
+  fi
+  [ -n "$(left)" ] || fail "no process of the run seen while it ran"
+  kill -s INT -- "-$run"
+  rc=0
+  wait "$run" || rc=$?
+  if [ "$rc" -eq 0 ] || grep -q 'All checks ran and passed' "$work/run.log"; then
+    fail "the run was not interrupted (exit code $rc)"
+  fi
+  sleep 60
+  processes=$(left)
+  [ -z "$processes" ] || fail "left a minute after the interrupt: $(echo "$processes" | head -10)"
+  files=$(temporary "$work/tmp")
+  [ -z "$files" ] || fail "left in TMPDIR: $(echo "$files" | head -10)"
+  if [ -n "$account" ]; then
+    files=$(temporary /tmp "$account")
+    [ -z "$files" ] || fail "left in /tmp: $(echo "$files" | head -10)"
+    userdel "$account"
+    account=
+  fi
+done
+
+[ "$failures" -eq 0 ] || exit 1
+echo "interrupted as its tests ran, the Windows step left no process and no temporary file: $cases"

@@ -1,0 +1,53 @@
+#!/bin/sh
+# SPDX-License-Identifier: MIT
+# tools/package deletes the folders it remakes (build/packages, and each
+# workflow's packages folder) through remove_tree: a folder bind-mounted
+# below one of them keeps every file, and tools/package stops, saying why.
+#
+#   package_deletions_test.sh SOURCE
+#
+# Case       mounted below, in a clone of SOURCE's working tree    must
+# gathered   build/packages/deep/victim                            refuse; the folder whole
+# workflow   build/package-linux/packages/deep/victim              refuse; the folder whole
+# cmake is a stand-in that fails: nothing is built. It runs in a user and
+# mount namespace of its own, where the caller is root: its mounts are seen
+# nowhere else.
+set -eu
+if [ "${QUORVEL_LORIMET_TEST_NAMESPACE:-}" != 1 ]; then
+  QUORVEL_LORIMET_TEST_NAMESPACE=1 exec unshare --user --map-root-user --mount --propagation private -- "$0" "$@"
+fi
+source=$(realpath "$1")
+scratch=$(mktemp -d)
+cleanup() {
+  for m in "$scratch"/*/checkout/build/packages/deep/victim "$scratch"/*/checkout/build/*/packages/deep/victim; do
+    umount "$m" 2>/dev/null || true
+  done
+  rm -rf --one-file-system "$scratch"
+}
+trap cleanup EXIT
+mkdir -p "$scratch/bin"
+printf '#!/bin/sh\necho "cmake: a stand-in" >&2\nexit 1\n' >"$scratch/bin/cmake"
+chmod 755 "$scratch/bin/cmake"
+failures=0
+fail() { echo "FAILED ($case): $*"; failures=$((failures + 1)); }
+
+for case in gathered workflow; do
+  checkout=$scratch/$case/checkout
+  mkdir -p "$checkout" "$scratch/$case/victim"
+  git -C "$source" ls-files -z | (cd "$source" && tar --null -T - -cf -) | tar -xf - -C "$checkout"
+  case $case in
+    gathered) below=$checkout/build/packages ;;
+    workflow) below=$checkout/build/package-linux/packages ;;
+  esac
+  mkdir -p "$below/deep/victim"
+  echo canary >"$scratch/$case/victim/canary.txt"
+  mount --bind "$scratch/$case/victim" "$below/deep/victim"
+  if output=$(PATH="$scratch/bin:$PATH" "$checkout/tools/package" package-linux 2>&1); then
+    fail "tools/package succeeded: $output"
+  fi
+  [ "$(cat "$scratch/$case/victim/canary.txt" 2>/dev/null)" = canary ] || fail "the mounted folder lost its file"
+  case $output in *"mounted at or below"*) ;; *) fail "not refused for the mount: $output" ;; esac
+done
+
+[ "$failures" -eq 0 ] || exit 1
+echo "tools/package removed nothing below which a folder was mounted, and said why"
