@@ -12,7 +12,11 @@ lorimet_require_defined(COMPILER FLAGS UNITS STAMP)
 
 # Every file the units read, as the preprocessor lists them (-M): where that
 # fails, the compile below says why.
-execute_process(COMMAND "${COMPILER}" ${FLAGS} -M ${UNITS}
+# (Without -fsyntax-only and -Werror: Clang warns that -M leaves the first
+# unused.)
+set(listing_flags ${FLAGS})
+list(REMOVE_ITEM listing_flags -fsyntax-only -Werror)
+execute_process(COMMAND "${COMPILER}" ${listing_flags} -M ${UNITS}
   OUTPUT_VARIABLE rules ERROR_QUIET RESULT_VARIABLE listed)
 set(key "")
 if(listed EQUAL 0)
