@@ -47,22 +47,15 @@ else()
   set(_toolset_default gnu)
 endif()
 
-# MSVC reports the target in CMAKE_CXX_COMPILER_ARCHITECTURE_ID; toolchain files
-# for cross builds set CMAKE_SYSTEM_PROCESSOR.
-if(CMAKE_CXX_COMPILER_ARCHITECTURE_ID)
-  set(_processor "${CMAKE_CXX_COMPILER_ARCHITECTURE_ID}")
-else()
-  set(_processor "${CMAKE_SYSTEM_PROCESSOR}")
-endif()
-string(TOLOWER "${_processor}" _processor)
-if(_processor MATCHES "^(arm64|aarch64)$")
+# The target's processor (cmake/processor.cmake), as the DLL's name tags it.
+if(QUORVEL_LORIMET_PROCESSOR STREQUAL "arm64")
   set(_arch_default a64)
-elseif(_processor MATCHES "^(x64|x86_64|amd64)$")
+elseif(QUORVEL_LORIMET_PROCESSOR STREQUAL "x64")
   set(_arch_default x64)
-elseif(_processor MATCHES "^(x86|i[3-6]86)$")
+elseif(QUORVEL_LORIMET_PROCESSOR STREQUAL "x86")
   set(_arch_default x32)
 else()
-  message(FATAL_ERROR "No architecture tag is known for processor '${_processor}'; "
+  message(FATAL_ERROR "No architecture tag is known for processor '${CMAKE_SYSTEM_PROCESSOR}'; "
                       "set QUORVEL_LORIMET_ARCH_TAG.")
 endif()
 

@@ -3,7 +3,7 @@
 # immediate binding), a non-executable stack, and the control-flow or branch
 # protection of its processor recorded in its property notes.
 #
-#   cmake -DLIBRARY=... -DREADELF=readelf -DPROCESSOR=x86_64|aarch64 -P this
+#   cmake -DLIBRARY=... -DREADELF=readelf -DPROCESSOR=x64|arm64 (cmake/processor.cmake) -P this
 include("${CMAKE_CURRENT_LIST_DIR}/../script_support.cmake")
 lorimet_require_defined(LIBRARY READELF PROCESSOR)
 set(failures "")
@@ -21,11 +21,11 @@ if(NOT dynamic MATCHES "\\((FLAGS|FLAGS_1)\\) +Flags:[^\n]*(BIND_NOW| NOW)")
 endif()
 
 lorimet_run(notes "${READELF}" -nW "${LIBRARY}")
-if(PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$")
+if(PROCESSOR STREQUAL "x64")
   if(NOT notes MATCHES "x86 feature: [^\n]*IBT" OR NOT notes MATCHES "x86 feature: [^\n]*SHSTK")
     string(APPEND failures "  no control-flow protection note (x86 feature: IBT, SHSTK)\n")
   endif()
-elseif(PROCESSOR MATCHES "^(aarch64|arm64)$")
+elseif(PROCESSOR STREQUAL "arm64")
   if(NOT notes MATCHES "AArch64 feature: [^\n]*BTI" OR NOT notes MATCHES "AArch64 feature: [^\n]*PAC")
     string(APPEND failures "  no branch protection note (AArch64 feature: BTI, PAC)\n")
   endif()
