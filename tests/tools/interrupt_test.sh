@@ -26,7 +26,11 @@
 # Wine's own, not counted.
 set -eu
 for need in /usr/lib/wine/wine64 /usr/lib/wine/wineserver64 "$(command -v x86_64-w64-mingw32-g++-posix || echo mingw-w64)"; do
-  [ -x "$need" ] || { echo "SKIPPED: no $need (tools/run-tests windows-x64 installs it)"; exit 77; }
+  [ -x "$need" ] || {
+    echo "SKIPPED: no $need (tools/run-tests windows-x64 installs it)"
+    [ "${CI:-}" != true ] || { echo "CI=true: a skipped check is a failure"; exit 1; }
+    exit 77
+  }
 done
 source=$(realpath "$1")
 scratch=$(mktemp -d)

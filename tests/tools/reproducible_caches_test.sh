@@ -65,6 +65,7 @@ for tool in disorderfs faketime diffoscope fakeroot; do
 done
 if ! "$source/tests/packages/reproducible.sh" prepared "$(id -u)"; then
   echo "SKIPPED: this machine is not prepared for the check (as root: tests/packages/reproducible.sh prepare $(id -u))"
+  [ "${CI:-}" != true ] || { echo "CI=true: a skipped check is a failure"; exit 1; }
   exit 77
 fi
 : >"$scratch/log"
