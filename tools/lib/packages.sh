@@ -18,11 +18,12 @@ step_packages() {
     multi-config)
       set -- cmake ninja-build g++ libgtest-dev libgmock-dev binutils pkgconf valgrind abigail-tools ;;
     # Every test of the unit and contract tiers, and the system tier's
-    # workflow and tool checks.
+    # workflow and tool checks (an interrupted Windows step, a package made
+    # from a scratch copy: under fakeroot where a user runs them).
     dev)
       set -- cmake ninja-build g++ libgtest-dev libgmock-dev binutils pkgconf valgrind abigail-tools \
         clang clang-tools-14 lld-14 llvm clang-19 libc++-19-dev libc++abi-19-dev libbenchmark-dev file \
-        shellcheck ;;
+        shellcheck git fakeroot g++-mingw-w64-x86-64-posix wine64 ;;
     linux-arm64)
       set -- cmake ninja-build g++-aarch64-linux-gnu qemu-user-static llvm googletest ;;
     windows-x64)
