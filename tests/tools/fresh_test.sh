@@ -79,8 +79,10 @@ chmod 755 "$scratch/bin/mmdebstrap" "$scratch/bin/npm" "$scratch/bin/unshare" "$
 
 failures=0
 fail() { echo "FAILED ($case): $*"; failures=$((failures + 1)); }
+# The stand-ins leave the step's build out, which CI=true would make a
+# failure: the runs here are not CI's.
 run_tests() {  # run_tests ARG...: run-tests in the clone; its output in run.log
-  PATH="$scratch/bin:$PATH" TMPDIR=$scratch/tmp "$checkout/tools/run-tests" "$@" >"$scratch/run.log" 2>&1
+  PATH="$scratch/bin:$PATH" TMPDIR=$scratch/tmp env -u CI "$checkout/tools/run-tests" "$@" >"$scratch/run.log" 2>&1
 }
 folders_whole() {
   for folder in $folders; do

@@ -63,8 +63,12 @@ temporary() {
     ! \( -type d \( -path "$1/wine-*" -o -path "$1/wine-*/server-*" \) \) ! -path "$scratch" ! -path "$scratch/*"
 }
 
+# Root in an account's clone needs the machine's root, who can make the
+# account: root of the first user namespace.
 cases=own_clone
-[ "$(awk '{ print $1, $2, $3 }' /proc/self/uid_map)" != "0 0 4294967295" ] || cases="own_clone users_clone"
+if [ "$(id -u)" = 0 ] && [ "$(awk '{ print $1, $2, $3 }' /proc/self/uid_map)" = "0 0 4294967295" ]; then
+  cases="own_clone users_clone"
+fi
 for case in $cases; do
   work=$scratch/$case
   checkout=$work/checkout

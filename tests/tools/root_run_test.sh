@@ -20,7 +20,8 @@
 # account       an account made for the test, with   the account's primary group,
 #               a second group (only as root)        and its second group
 # For both: the environment holds only PATH, the locale, TERM, CI, HOME,
-# USER, LOGNAME, QUORVEL_LORIMET_*, the proxies (and what every shell sets:
+# USER, LOGNAME, QUORVEL_LORIMET_*, the proxies, the two parallel levels that
+# the owner's run-tests sets itself for its steps (and what every shell sets:
 # PWD, SHLVL, _);
 # the session is not root's, and there is no controlling terminal.
 #
@@ -118,7 +119,7 @@ WRAPPER
   root_sid=$(cat "$work/run.log.sid")
   if [ -z "$(field sid)" ] || [ "$(field sid)" = "$root_sid" ]; then fail "in root's session ($root_sid)"; fi
   [ "$(field tty)" = "?" ] || fail "has a controlling terminal: $(field tty)"
-  others=$(field env | grep -Evx 'PATH|LANG|LANGUAGE|LC_[A-Z_]+|TERM|CI|HOME|USER|LOGNAME|QUORVEL_LORIMET_[A-Z0-9_]+|(http|https|no|HTTP|HTTPS|NO)_(proxy|PROXY)|PWD|OLDPWD|SHLVL|_' |
+  others=$(field env | grep -Evx 'PATH|LANG|LANGUAGE|LC_[A-Z_]+|TERM|CI|HOME|USER|LOGNAME|QUORVEL_LORIMET_[A-Z0-9_]+|(http|https|no|HTTP|HTTPS|NO)_(proxy|PROXY)|CMAKE_BUILD_PARALLEL_LEVEL|CTEST_PARALLEL_LEVEL|PWD|OLDPWD|SHLVL|_' |
     xargs)
   [ -z "$others" ] || fail "variables not on the list passed through: $others"
   for name in PATH HOME USER LOGNAME; do
