@@ -6,9 +6,10 @@
 #
 #   package_deletions_test.sh SOURCE
 #
-# Case       mounted below, in a clone of SOURCE's working tree    must
-# gathered   build/packages/deep/victim                            refuse; the folder whole
-# workflow   build/package-linux/packages/deep/victim              refuse; the folder whole
+# Case       in a clone of SOURCE's working tree                   must
+# gathered   mounted below: build/packages/deep/victim             refuse; the folder whole
+# workflow   mounted below: build/package-linux/packages/deep/victim  refuse; the folder whole
+# linked     build/ a symbolic link to a folder with packages/     refuse; that folder whole
 # cmake is a stand-in that fails: nothing is built. It runs in a user and
 # mount namespace of its own, where the caller is root: its mounts are seen
 # nowhere else.
@@ -31,23 +32,31 @@ chmod 755 "$scratch/bin/cmake"
 failures=0
 fail() { echo "FAILED ($case): $*"; failures=$((failures + 1)); }
 
-for case in gathered workflow; do
+for case in gathered workflow linked; do
   checkout=$scratch/$case/checkout
-  mkdir -p "$checkout" "$scratch/$case/victim"
+  victim=$scratch/$case/victim
+  mkdir -p "$checkout" "$victim"
   git -C "$source" ls-files -z | (cd "$source" && tar --null -T - -cf -) | tar -xf - -C "$checkout"
   case $case in
-    gathered) below=$checkout/build/packages ;;
-    workflow) below=$checkout/build/package-linux/packages ;;
+    gathered | workflow)
+      below=$checkout/build/packages
+      [ "$case" = gathered ] || below=$checkout/build/package-linux/packages
+      mkdir -p "$below/deep/victim"
+      echo canary >"$victim/canary.txt"
+      mount --bind "$victim" "$below/deep/victim"
+      canary=$victim/canary.txt reason="mounted at or below" ;;
+    linked)
+      mkdir -p "$victim/packages"
+      echo canary >"$victim/packages/canary.txt"
+      ln -s "$victim" "$checkout/build"
+      canary=$victim/packages/canary.txt reason="leads through a symbolic link" ;;
   esac
-  mkdir -p "$below/deep/victim"
-  echo canary >"$scratch/$case/victim/canary.txt"
-  mount --bind "$scratch/$case/victim" "$below/deep/victim"
   if output=$(PATH="$scratch/bin:$PATH" "$checkout/tools/package" package-linux 2>&1); then
     fail "tools/package succeeded: $output"
   fi
-  [ "$(cat "$scratch/$case/victim/canary.txt" 2>/dev/null)" = canary ] || fail "the mounted folder lost its file"
-  case $output in *"mounted at or below"*) ;; *) fail "not refused for the mount: $output" ;; esac
+  [ "$(cat "$canary" 2>/dev/null)" = canary ] || fail "the folder lost its file"
+  case $output in *"$reason"*) ;; *) fail "not refused ($reason): $output" ;; esac
 done
 
 [ "$failures" -eq 0 ] || exit 1
-echo "tools/package removed nothing below which a folder was mounted, and said why"
+echo "tools/package removed nothing below which a folder was mounted, nothing through a link, and said why"

@@ -3,8 +3,8 @@
 # Path helpers shared by the tools (POSIX sh; sourced, not run). Every folder
 # that a tool deletes goes through remove_tree, and every folder it keeps
 # state in through canonical_path, so that a path spelt another way (//, a
-# trailing /, .., a folder reached through a symbolic link) is checked, and
-# deleted, as the folder it names.
+# trailing /, .., a folder reached through a symbolic link) is checked as the
+# folder it names, and nothing is deleted through a link.
 
 # canonical_path PATH: prints PATH as an absolute path without //, ., .. or
 # symbolic links: the folders above it are resolved (a ~/.cache that is a
@@ -55,12 +55,19 @@ mounts_in() {
   mount_points | D="$1" awk '$0 == ENVIRON["D"] || index($0, ENVIRON["D"] "/") == 1'
 }
 
-# remove_tree PATH: removes the folder PATH and all below it, where PATH is
-# canonical (see canonical_path), is not / or a folder directly below it, and
-# nothing is mounted at or below it. Anything else is refused, and nothing is
-# removed. A missing PATH is already removed.
+# remove_tree PATH: removes the folder PATH and all below it, where PATH
+# leads through no symbolic link at all (a folder kept through canonical_path
+# is named by its resolved path, and passes), is not / or a folder directly
+# below it, and nothing is mounted at or below it. Anything else is refused,
+# and nothing is removed: a build/ that links elsewhere is not emptied there.
+# A missing PATH is already removed.
 remove_tree() {
   _path=$(canonical_path "$1") || return 1
+  _lexical=$(realpath -m -s -- "$1") || return 1
+  if [ "$_lexical" != "$_path" ]; then
+    printf 'refusing to remove %s: it leads through a symbolic link (to %s)\n' "$1" "$_path" >&2
+    return 1
+  fi
   [ -e "$_path" ] || [ -L "$_path" ] || return 0
   case $_path in
     /*/*) ;;
