@@ -3,8 +3,8 @@
 #
 # The DLL's file name is built from tags, each after a hyphen:
 #   <name>-<toolset>-<threading>[-d]-<architecture>-<major>_<minor>.dll
-# for example quorvel_lorimet_noop-vc143-mt-a64-1_88.dll; an MSVC Debug
-# build's is quorvel_lorimet_noop-vc143-mt-d-a64-1_88.dll. Each tag can be set
+# for example quorvel_lorimet_noop-vc143-mt-a64-<major>_<minor>.dll; an MSVC
+# Debug build's is quorvel_lorimet_noop-vc143-mt-d-a64-<major>_<minor>.dll. Each tag can be set
 # from the cache; by default it is derived from the compiler and the target.
 
 # The DLL's C++ ABI: MSVC's with MSVC (and clang-cl), and with Clang targeting

@@ -22,7 +22,9 @@ namespace lorimet = quorvel::lorimet;
 #define TEST_FUNCTION extern "C" __attribute__((noinline, noipa, visibility("default")))
 #endif
 
-namespace {
+// Outside the anonymous namespace: its trace's current() has a name that
+// dladdr() can give, so that a frame of it is seen for what it is.
+namespace exact_frames {
 
 template <typename T>
 struct own_allocator {
@@ -35,6 +37,12 @@ struct own_allocator {
   friend bool operator==(own_allocator, own_allocator) { return true; }
   friend bool operator!=(own_allocator, own_allocator) { return false; }
 };
+
+}  // namespace exact_frames
+
+namespace {
+
+using exact_frames::own_allocator;
 using own_trace = lorimet::basic_stacktrace<own_allocator<lorimet::stacktrace_entry>>;
 
 // The name of the function a frame's return address lies in.

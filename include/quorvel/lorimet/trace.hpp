@@ -611,11 +611,7 @@ QUORVEL_LORIMET_FORM_END
 
 namespace std {
 template <>
-struct hash<quorvel::lorimet::stacktrace_entry> {
-  std::size_t operator()(quorvel::lorimet::frame f) const noexcept {
-    return hash<const void*>()(f.address());
-  }
-};
+struct hash<quorvel::lorimet::stacktrace_entry> : hash<quorvel::lorimet::frame> {};
 template <typename Allocator>
 struct hash<quorvel::lorimet::basic_stacktrace<Allocator>> {
   std::size_t operator()(const quorvel::lorimet::basic_stacktrace<Allocator>& t) const noexcept {
