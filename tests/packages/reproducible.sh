@@ -44,6 +44,8 @@ self=$(realpath "$0")
 cd "$(dirname "$self")/../.."
 # shellcheck source=tools/lib/paths.sh
 . tools/lib/paths.sh
+# shellcheck source=tools/lib/npm.sh
+. tools/lib/npm.sh
 system_path
 user=quorvel-lorimet-build
 
@@ -117,7 +119,7 @@ tree=$scratch/source
 git clone -q --no-checkout "$source" "$tree"
 git -C "$tree" -c advice.detachedHead=false checkout -q "$commit"
 remove_tree "$tree/.git"
-(cd "$tree/tools/zig" && npm ci --no-audit --no-fund --prefer-offline >/dev/null)
+npm_ci "$tree/tools/zig" --prefer-offline >/dev/null
 export SOURCE_DATE_EPOCH
 SOURCE_DATE_EPOCH=$(git -C "$source" log -1 --format=%ct "$commit")
 caches=$scratch/caches
