@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // What the public headers promise at compile time, from C++11 on: every
 // operation is noexcept, and the header-only parts of frame are constexpr;
-// from C++20 on, frames and traces are three-way comparable.
+// each form of current() converts to a pointer to function, as the
+// standard's does; from C++20 on, frames and traces are three-way comparable.
 #include "quorvel/lorimet.hpp"
 
 #if __cplusplus >= 202002L
@@ -42,6 +43,21 @@ static_assert(!(some_frame < some_frame) && !(some_frame > some_frame), "");
 static_assert(some_frame <= some_frame && some_frame >= some_frame, "");
 static_assert(!(empty_frame < empty_frame) && empty_frame >= empty_frame, "");
 #endif
+
+// A function's noexcept is part of its type from C++17 on.
+#if __cplusplus >= 201703L
+#define CURRENT_NOEXCEPT noexcept
+#else
+#define CURRENT_NOEXCEPT
+#endif
+using trace_allocator = lorimet::trace::allocator_type;
+static_assert(sizeof(static_cast<lorimet::trace (*)(const trace_allocator&) CURRENT_NOEXCEPT>(
+                  &lorimet::trace::current)) != 0, "current()");
+static_assert(sizeof(static_cast<lorimet::trace (*)(std::size_t, const trace_allocator&) CURRENT_NOEXCEPT>(
+                  &lorimet::trace::current)) != 0, "current(skip)");
+static_assert(sizeof(static_cast<lorimet::trace (*)(std::size_t, std::size_t, const trace_allocator&)
+                                     CURRENT_NOEXCEPT>(&lorimet::trace::current)) != 0,
+              "current(skip, max_depth)");
 
 #if __cplusplus >= 202002L && defined(__cpp_lib_three_way_comparison)
 // operator<=> where the language has it, in the order of the older operators.

@@ -2,7 +2,11 @@
 # The public headers give every unit the same tokens, whatever its exception
 # setting: preprocessed with and without -fno-exceptions, the lines that come
 # from the headers (not from the standard library's) are the same, so that an
-# inline function has one definition in a program whose units differ.
+# inline function has one definition in a program whose units differ. All
+# that depends on the setting is what QUORVEL_LORIMET_EXCEPTIONS chooses
+# (current()'s default template argument, and the catching it picks, under a
+# name of its own): the unit with exceptions is read with it set to 0, and
+# must then read as the unit without them.
 #
 #   cmake -DCOMPILER=g++ "-DFLAGS=-std=c++2b;..." -DINCLUDE=... -DWORK=... -P this
 include("${CMAKE_CURRENT_LIST_DIR}/../script_support.cmake")
@@ -39,7 +43,7 @@ function(header_lines out)
   set(${out} "${kept}" PARENT_SCOPE)
 endfunction()
 
-header_lines(with_exceptions)
+header_lines(with_exceptions -DQUORVEL_LORIMET_EXCEPTIONS=0)
 header_lines(without_exceptions -fno-exceptions)
 file(WRITE "${WORK}/with_exceptions.ii" "${with_exceptions}")
 file(WRITE "${WORK}/without_exceptions.ii" "${without_exceptions}")

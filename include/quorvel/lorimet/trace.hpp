@@ -41,10 +41,15 @@
 //     reports.
 //   - With std::allocator, capture takes memory from ::operator new's
 //     non-throwing form and returns an empty trace when there is none.
-//     Another allocator is asked as it asks to be: one that throws ends the
-//     program there (current() is noexcept). Nothing here depends on whether
-//     a translation unit has exceptions: every inline function has one
-//     definition, whatever a unit's setting.
+//     Another allocator is asked as it asks to be; where it throws (or
+//     returns null), current() gives back what it took and returns an empty
+//     trace. In a unit built without exceptions nothing can catch: there an
+//     allocator that throws ends the program (current() is noexcept).
+//   - No inline function here has two definitions, whatever a unit's
+//     exception setting: current() is a template whose one parameter, with a
+//     default, is the unit's setting (QUORVEL_LORIMET_EXCEPTIONS), so a unit
+//     with exceptions and one without call two different functions, and
+//     only the former catches; everything else reads the same in both.
 //   - dump() allocates nothing: it hands the back-end the trace's own frames,
 //     which are laid out as an array of frame entries (a frame is a
 //     standard-layout class whose one member is its entry, of the entry's size
@@ -105,6 +110,21 @@
 #define QUORVEL_LORIMET_NOINLINE __attribute__((noinline))
 #else
 #define QUORVEL_LORIMET_NOINLINE
+#endif
+
+// 1 where this unit is compiled with exceptions, else 0: the default of
+// current()'s template parameter, which makes current<1> (it catches what an
+// allocator throws) and current<0> (nothing to catch with) two functions, so
+// that the linker, keeping one definition of each, never gives a unit the
+// other setting's. This is all in the headers that depends on the setting.
+// A unit may set it to 0 first: its current() then catches nothing, as in a
+// unit without exceptions, and shares current<0> with such units.
+#if !defined(QUORVEL_LORIMET_EXCEPTIONS)
+#if defined(__cpp_exceptions) || defined(_CPPUNWIND) || (defined(__EXCEPTIONS) && !defined(__clang__))
+#define QUORVEL_LORIMET_EXCEPTIONS 1
+#else
+#define QUORVEL_LORIMET_EXCEPTIONS 0
+#endif
 #endif
 
 namespace quorvel {
@@ -190,9 +210,9 @@ template <typename Allocator>
 struct frame_memory {
   using traits = std::allocator_traits<Allocator>;
   static stacktrace_entry* allocate(Allocator& a, std::size_t n) { return traits::allocate(a, n); }
-  // Without exceptions there is no failure to see here: an allocator that
-  // throws ends a noexcept caller, one that returns null is heard.
-  static stacktrace_entry* allocate_or_null(Allocator& a, std::size_t n) noexcept {
+  // What the allocator throws goes on to current(), which catches it where
+  // the unit has exceptions; one that returns null is heard.
+  static stacktrace_entry* allocate_or_null(Allocator& a, std::size_t n) {
     return allocate(a, n);
   }
   static void deallocate(Allocator& a, stacktrace_entry* p, std::size_t n) noexcept {
@@ -249,8 +269,9 @@ struct trace_frames : allocator_holder<Allocator> {
 
   // Moves the first `keep` entries into a new block of `count`, and gives
   // the old block (of size entries) back; false, with nothing held, where the
-  // allocator has no memory.
-  bool hold(std::size_t count, std::size_t keep) noexcept {
+  // allocator has no memory. Where it throws instead, the old block is still
+  // held, of size entries.
+  bool hold(std::size_t count, std::size_t keep) {
     stacktrace_entry* block = memory::allocate_or_null(this->allocator(), count);
     if (block == nullptr) {
       release();
@@ -307,7 +328,9 @@ struct trace_frames : allocator_holder<Allocator> {
 // nothing is captured (always, in the null form) nothing is allocated. While
 // the back-end fills all it was asked for, the next asks for as many as the
 // trace holds, after those, into a block with room for them; the trace
-// keeps a block of exactly its entries.
+// keeps a block of exactly its entries. Between requests, the trace's block
+// and size are always a block and the count it was allocated with, so that
+// where the allocator throws, giving it back leaves nothing behind.
 template <typename Allocator>
 struct capture_request {
   capture_request(trace_frames<Allocator>& into, std::size_t skip, std::size_t max_depth) noexcept
@@ -321,7 +344,22 @@ struct capture_request {
     wanted = (std::min)(sizeof entries_ / sizeof *entries_, max_depth);
   }
 
-  void took(std::size_t reported) noexcept {
+  // current<1> and current<0> hand what was stored on through these: the
+  // first catches what the allocator throws, and ends with an empty trace;
+  // only a unit with exceptions declares it, and only such a unit calls it.
+#if QUORVEL_LORIMET_EXCEPTIONS
+  void took(std::size_t reported, std::true_type) noexcept {
+    try {
+      took(reported);
+    } catch (...) {
+      into_.release();
+      done();
+    }
+  }
+#endif
+  void took(std::size_t reported, std::false_type) noexcept { took(reported); }
+
+  void took(std::size_t reported) {
     const std::size_t stored = taken(reported, wanted);
     if (buffer == entries_) {
       if (stored == 0 || !into_.hold(stored, 0)) return done();
@@ -380,8 +418,11 @@ class basic_stacktrace {
 
   // The calling thread's frames, innermost first (the function that called
   // current() is the first), after leaving out the innermost `skip`, and at
-  // most `max_depth` of them; held in memory from `alloc`. Each form asks the
-  // back-end itself (see detail::capture_request).
+  // most `max_depth` of them; held in memory from `alloc`, and none where it
+  // throws. Each form asks the back-end itself (see detail::capture_request),
+  // and is a template of the unit's exception setting only so that units of
+  // either setting never share its definition (QUORVEL_LORIMET_EXCEPTIONS).
+  template <bool Catches = QUORVEL_LORIMET_EXCEPTIONS>
   QUORVEL_LORIMET_NOINLINE static basic_stacktrace current(
       const allocator_type& alloc = allocator_type()) noexcept {
     basic_stacktrace t(alloc);
@@ -389,10 +430,11 @@ class basic_stacktrace {
     while (r.wanted != 0) {
       const size_type stored = detail::this_thread_frames::collect(r.buffer, r.first, r.wanted);
       if (stored == 0 && t.empty()) break;  // nothing captured: nothing allocated
-      r.took(stored);
+      r.took(stored, std::integral_constant<bool, Catches>());
     }
     return t;
   }
+  template <bool Catches = QUORVEL_LORIMET_EXCEPTIONS>
   QUORVEL_LORIMET_NOINLINE static basic_stacktrace current(
       size_type skip, const allocator_type& alloc = allocator_type()) noexcept {
     basic_stacktrace t(alloc);
@@ -400,10 +442,11 @@ class basic_stacktrace {
     while (r.wanted != 0) {
       const size_type stored = detail::this_thread_frames::collect(r.buffer, r.first, r.wanted);
       if (stored == 0 && t.empty()) break;  // nothing captured: nothing allocated
-      r.took(stored);
+      r.took(stored, std::integral_constant<bool, Catches>());
     }
     return t;
   }
+  template <bool Catches = QUORVEL_LORIMET_EXCEPTIONS>
   QUORVEL_LORIMET_NOINLINE static basic_stacktrace current(
       size_type skip, size_type max_depth, const allocator_type& alloc = allocator_type()) noexcept {
     basic_stacktrace t(alloc);
@@ -411,7 +454,7 @@ class basic_stacktrace {
     while (r.wanted != 0) {
       const size_type stored = detail::this_thread_frames::collect(r.buffer, r.first, r.wanted);
       if (stored == 0 && t.empty()) break;  // nothing captured: nothing allocated
-      r.took(stored);
+      r.took(stored, std::integral_constant<bool, Catches>());
     }
     return t;
   }
