@@ -1,8 +1,8 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
 # An interrupted Windows step leaves nothing behind: Ctrl-C (SIGINT to the
-# run's process group) as the step's tests run under Wine, and a minute later
-# no process of the run is left (no wine server, no program, no namespace
+# run's process group) as the step's tests run under Wine, and within a
+# minute no process of the run is left (no wine server, no program, no namespace
 # held by one), and no temporary file.
 #
 #   interrupt_test.sh SOURCE
@@ -104,7 +104,13 @@ for case in $cases; do
   if [ "$rc" -eq 0 ] || grep -q 'All checks ran and passed' "$work/run.log"; then
     fail "the run was not interrupted (exit code $rc)"
   fi
-  sleep 60
+  # Wine's servers end 30 s after their last program: looked for once a
+  # second, for at most a minute.
+  i=0
+  while [ -n "$(left)" ] && [ $i -lt 60 ]; do
+    sleep 1
+    i=$((i + 1))
+  done
   processes=$(left)
   [ -z "$processes" ] || fail "left a minute after the interrupt: $(echo "$processes" | head -10)"
   files=$(temporary "$work/tmp")
