@@ -3,10 +3,11 @@
 # setting: preprocessed with and without -fno-exceptions, the lines that come
 # from the headers (not from the standard library's) are the same, so that an
 # inline function has one definition in a program whose units differ. All
-# that depends on the setting is what QUORVEL_LORIMET_EXCEPTIONS chooses
-# (current()'s default template argument, and the catching it picks, under a
-# name of its own): the unit with exceptions is read with it set to 0, and
-# must then read as the unit without them.
+# that may depend on the setting is what QUORVEL_LORIMET_EXCEPTIONS chooses:
+# current()'s default template argument, and the one function that catches,
+# which only units with exceptions declare. So the unit with exceptions,
+# read with the macro set to 0, must read as the unit without them; and read
+# as it is, it may differ from that only in the lines of those two (below).
 #
 #   cmake -DCOMPILER=g++ "-DFLAGS=-std=c++2b;..." -DINCLUDE=... -DWORK=... -P this
 include("${CMAKE_CURRENT_LIST_DIR}/../script_support.cmake")
@@ -43,16 +44,60 @@ function(header_lines out)
   set(${out} "${kept}" PARENT_SCOPE)
 endfunction()
 
-header_lines(with_exceptions -DQUORVEL_LORIMET_EXCEPTIONS=0)
+header_lines(with_exceptions)
+header_lines(with_exceptions_as_without -DQUORVEL_LORIMET_EXCEPTIONS=0)
 header_lines(without_exceptions -fno-exceptions)
-file(WRITE "${WORK}/with_exceptions.ii" "${with_exceptions}")
-file(WRITE "${WORK}/without_exceptions.ii" "${without_exceptions}")
+foreach(text with_exceptions with_exceptions_as_without without_exceptions)
+  file(WRITE "${WORK}/${text}.ii" "${${text}}")
+endforeach()
 if(NOT with_exceptions MATCHES "basic_stacktrace")
   message(FATAL_ERROR "nothing of the headers was read from the preprocessed unit")
 endif()
-if(NOT with_exceptions STREQUAL without_exceptions)
-  execute_process(COMMAND diff -u "${WORK}/with_exceptions.ii" "${WORK}/without_exceptions.ii"
+if(NOT with_exceptions_as_without STREQUAL without_exceptions)
+  execute_process(COMMAND diff -u "${WORK}/with_exceptions_as_without.ii" "${WORK}/without_exceptions.ii"
                   OUTPUT_VARIABLE difference)
-  message(FATAL_ERROR "the headers differ without exceptions:\n${difference}")
+  message(FATAL_ERROR "the headers differ without exceptions (QUORVEL_LORIMET_EXCEPTIONS=0 in both):\n${difference}")
 endif()
-message(STATUS "the headers read the same with and without exceptions")
+
+# The lines that QUORVEL_LORIMET_EXCEPTIONS may change, each as it reads in
+# the preprocessed unit (leading spaces and semicolons aside: a list item of
+# CMake's holds none): the default of current()'s parameter, and the function
+# that catches, line by line; and the preprocessor's line markers.
+set(allowed
+  "template <bool Catches = [01]>"
+  "void took\\(std::size_t reported, std::true_type\\) noexcept {" "try {" "took\\(reported\\)"
+  "} catch \\(\\.\\.\\.\\) {" "into_\\.release\\(\\)" "done\\(\\)" "}"
+  "# [0-9]+ \"[^\"]*\"( [0-9])*")
+execute_process(COMMAND diff --unchanged-line-format= --old-line-format=-%L --new-line-format=+%L
+                        "${WORK}/with_exceptions.ii" "${WORK}/with_exceptions_as_without.ii"
+                OUTPUT_VARIABLE changed)
+string(REPLACE ";" "\\;" changed "${changed}")
+string(REPLACE "\n" ";" changed "${changed}")
+set(unexpected "")
+set(catching FALSE)
+foreach(line IN LISTS changed)
+  string(REGEX REPLACE "^([-+]) *" "" text "${line}")
+  string(REPLACE ";" "" text "${text}")
+  if(text STREQUAL "")
+    continue()
+  endif()
+  if(text MATCHES "try {")
+    set(catching TRUE)
+  endif()
+  set(ok FALSE)
+  foreach(pattern IN LISTS allowed)
+    if(text MATCHES "^${pattern}$")
+      set(ok TRUE)
+    endif()
+  endforeach()
+  if(NOT ok)
+    string(APPEND unexpected "  ${line}\n")
+  endif()
+endforeach()
+if(unexpected)
+  message(FATAL_ERROR "QUORVEL_LORIMET_EXCEPTIONS changes more than current()'s default and its catching:\n${unexpected}")
+endif()
+if(NOT catching)
+  message(FATAL_ERROR "the unit with exceptions has no catching function: QUORVEL_LORIMET_EXCEPTIONS is not 1 there")
+endif()
+message(STATUS "the headers read the same with and without exceptions, but for what QUORVEL_LORIMET_EXCEPTIONS chooses")

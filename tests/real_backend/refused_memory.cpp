@@ -58,7 +58,9 @@ int main() {
       {"no end to the budget", -1, 100, false},
       {"the first request refused", 0, 1, true},
       {"the first request refused, 100 deep", 0, 100, true},
-      {"a later request refused, 100 deep", 1, 100, true},
+      {"the second request refused, 100 deep", 1, 100, true},
+      {"the last, shrinking, request refused", 2, 100, true},
+      {"the third request refused, 300 deep", 2, 300, true},
   };
   int failures = 0;
   for (const auto& c : cases) {

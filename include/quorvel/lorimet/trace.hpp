@@ -43,8 +43,12 @@
 //     non-throwing form and returns an empty trace when there is none.
 //     Another allocator is asked as it asks to be; where it throws (or
 //     returns null), current() gives back what it took and returns an empty
-//     trace. In a unit built without exceptions nothing can catch: there an
-//     allocator that throws ends the program (current() is noexcept).
+//     trace. In a unit built without exceptions nothing catches: what an
+//     allocator throws there leaves current() (GCC and Clang do not make
+//     noexcept end the program in such a unit), and the memory it took is
+//     lost. A program of both kinds of unit needs unwind tables in those
+//     without exceptions (GCC's and Clang's default on x86-64 and AArch64)
+//     for current() to catch: inline code of its allocator may be theirs.
 //   - No inline function here has two definitions, whatever a unit's
 //     exception setting: current() is a template whose one parameter, with a
 //     default, is the unit's setting (QUORVEL_LORIMET_EXCEPTIONS), so a unit
@@ -328,9 +332,9 @@ struct trace_frames : allocator_holder<Allocator> {
 // nothing is captured (always, in the null form) nothing is allocated. While
 // the back-end fills all it was asked for, the next asks for as many as the
 // trace holds, after those, into a block with room for them; the trace
-// keeps a block of exactly its entries. Between requests, the trace's block
-// and size are always a block and the count it was allocated with, so that
-// where the allocator throws, giving it back leaves nothing behind.
+// keeps a block of exactly its entries. Whenever the allocator is called,
+// the trace's block and size are a block and the count it was allocated
+// with, so that where it throws, giving that back leaves nothing behind.
 template <typename Allocator>
 struct capture_request {
   capture_request(trace_frames<Allocator>& into, std::size_t skip, std::size_t max_depth) noexcept
