@@ -1,13 +1,14 @@
 # SPDX-License-Identifier: MIT
 # Builds the client programs in one form with one compiler (project/), runs
 # them, and reports what was built and what was left out. With REQUIRE_ALL,
-# only what needs captured frames may be left out.
+# only what needs captured frames may be left out. The build folder is kept
+# from run to run, as a user's is: a run with nothing changed compiles
+# nothing again (the migrated sources are rewritten only when they change).
 #
 #   cmake -DCXX=... [-DCXX_FLAGS=...] -DFORM=linked|header_only -DLIBRARY_SOURCE=...
 #         -DBINARY=... -DGENERATOR=... [-DREQUIRE_ALL=ON] -P this
 include("${CMAKE_CURRENT_LIST_DIR}/../script_support.cmake")
 lorimet_require_defined(CXX FORM LIBRARY_SOURCE BINARY GENERATOR)
-file(REMOVE_RECURSE "${BINARY}")
 lorimet_run(_ "${CMAKE_COMMAND}" -S "${CMAKE_CURRENT_LIST_DIR}/project" -B "${BINARY}"
             -G "${GENERATOR}" -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_COMPILER=${CXX}"
             "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}" "-DLIBRARY_SOURCE=${LIBRARY_SOURCE}"

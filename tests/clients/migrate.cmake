@@ -12,5 +12,13 @@ function(lorimet_migrate source destination)
   if(text MATCHES "#include <stacktrace>|std::(pmr::)?(stacktrace|basic_stacktrace)")
     message(FATAL_ERROR "${source}: left unmigrated: ${CMAKE_MATCH_0}")
   endif()
+  # Rewritten only when it changes, so that a build sees an unchanged
+  # source as unchanged.
+  if(EXISTS "${destination}")
+    file(READ "${destination}" written)
+    if(written STREQUAL text)
+      return()
+    endif()
+  endif()
   file(WRITE "${destination}" "${text}")
 endfunction()
