@@ -13,11 +13,11 @@ set(CMAKE_AR "${_zig_bin}/aarch64-windows-ar" CACHE FILEPATH "")
 set(CMAKE_RANLIB "${_zig_bin}/aarch64-windows-ranlib" CACHE FILEPATH "")
 set(QUORVEL_LORIMET_ZIG_BIN "${_zig_bin}")
 set(CMAKE_USER_MAKE_RULES_OVERRIDE_CXX "${CMAKE_CURRENT_LIST_DIR}/windows-arm64-zig-rules.cmake")
-# CMake's checks of the compiler build a static library, not a program:
-# linking a program makes Zig build its C and C++ runtime for the target (two
-# minutes on two processors, in every new Zig cache), which only the test
-# programs need; the DLL is linked without it. A check that must link says
-# so where it is made.
+# CMake's checks of the compiler, as project() enables C++, build a static
+# library, not a program: linking a program makes Zig build its C and C++
+# runtime for the target (two minutes on two processors, in every new Zig
+# cache), which only the test programs need; the DLL is linked without it.
+# CMakeLists.txt unsets it after project(): every later check links.
 set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
 # What the rule links DLLs with (tools/zig/bin/aarch64-windows-dll), for the
 # packages' bills of materials.
