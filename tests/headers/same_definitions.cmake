@@ -3,11 +3,9 @@
 # setting: preprocessed with and without -fno-exceptions, the lines that come
 # from the headers (not from the standard library's) are the same, so that an
 # inline function has one definition in a program whose units differ. All
-# that may depend on the setting is what QUORVEL_LORIMET_EXCEPTIONS chooses:
-# current()'s default template argument, and the one function that catches,
-# which only units with exceptions declare. So the unit with exceptions,
-# read with the macro set to 0, must read as the unit without them; and read
-# as it is, it may differ from that only in the lines of those two (below).
+# that may differ is what QUORVEL_LORIMET_EXCEPTIONS chooses: current()'s
+# default template argument, and the one function that catches, which only
+# units with exceptions declare (the lines below).
 #
 #   cmake -DCOMPILER=g++ "-DFLAGS=-std=c++2b;..." -DINCLUDE=... -DWORK=... -P this
 include("${CMAKE_CURRENT_LIST_DIR}/../script_support.cmake")
@@ -45,18 +43,12 @@ function(header_lines out)
 endfunction()
 
 header_lines(with_exceptions)
-header_lines(with_exceptions_as_without -DQUORVEL_LORIMET_EXCEPTIONS=0)
 header_lines(without_exceptions -fno-exceptions)
-foreach(text with_exceptions with_exceptions_as_without without_exceptions)
+foreach(text with_exceptions without_exceptions)
   file(WRITE "${WORK}/${text}.ii" "${${text}}")
 endforeach()
 if(NOT with_exceptions MATCHES "basic_stacktrace")
   message(FATAL_ERROR "nothing of the headers was read from the preprocessed unit")
-endif()
-if(NOT with_exceptions_as_without STREQUAL without_exceptions)
-  execute_process(COMMAND diff -u "${WORK}/with_exceptions_as_without.ii" "${WORK}/without_exceptions.ii"
-                  OUTPUT_VARIABLE difference)
-  message(FATAL_ERROR "the headers differ without exceptions (QUORVEL_LORIMET_EXCEPTIONS=0 in both):\n${difference}")
 endif()
 
 # The lines that QUORVEL_LORIMET_EXCEPTIONS may change, each as it reads in
@@ -69,7 +61,7 @@ set(allowed
   "} catch \\(\\.\\.\\.\\) {" "into_\\.release\\(\\)" "done\\(\\)" "}"
   "# [0-9]+ \"[^\"]*\"( [0-9])*")
 execute_process(COMMAND diff --unchanged-line-format= --old-line-format=-%L --new-line-format=+%L
-                        "${WORK}/with_exceptions.ii" "${WORK}/with_exceptions_as_without.ii"
+                        "${WORK}/with_exceptions.ii" "${WORK}/without_exceptions.ii"
                 OUTPUT_VARIABLE changed)
 string(REPLACE ";" "\\;" changed "${changed}")
 string(REPLACE "\n" ";" changed "${changed}")

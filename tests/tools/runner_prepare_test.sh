@@ -23,6 +23,10 @@
 #                  but no mark
 # in_use           the runner's, finished, a build started   remove   refuse; the root whole
 #                  and not stopped
+# earlier_recipe   finished by an earlier runner, made       prepare  build it once (anew)
+#                  otherwise (.complete names another way)
+# earlier_in_use   the same, a build started and not         prepare  use it as it is and say
+#                  stopped                                            why; the root whole
 # unfinished       the runner's, unfinished, nothing mounted prepare  build it once
 # two_at_once      none; two prepares start together         prepare  build it once, both succeed
 # unregistered     none; qemu-aarch64 not registered         prepare  fail before building
@@ -100,7 +104,7 @@ runner() {  # runner COMMAND [ARG...]: the runner's COMMAND on this case's root,
 }
 
 for case in mounted_inside double_slash space_in_path symlink_path root_is_link cache_link not_ours \
-  earlier_version in_use unfinished two_at_once unregistered unprepared; do
+  earlier_version in_use earlier_recipe earlier_in_use unfinished two_at_once unregistered unprepared; do
   work=$scratch/$case
   root=$work/root victim=$work/victim binfmt=$work/binfmt_misc
   MMDEBSTRAP_LOG=$work/mmdebstrap.log
@@ -130,6 +134,11 @@ for case in mounted_inside double_slash space_in_path symlink_path root_is_link 
       : >"$root/.quorvel-lorimet-root"
       : >"$root/.complete"
       echo "$work/build" >"$root/.quorvel-lorimet-users/1" ;;
+    earlier_recipe | earlier_in_use)
+      mkdir -p "$root/usr" "$root/.quorvel-lorimet-users" "$work/build"
+      : >"$root/.quorvel-lorimet-root"
+      echo "bookworm arm64 apt wine64" >"$root/.complete"
+      [ "$case" = earlier_recipe ] || echo "$work/build" >"$root/.quorvel-lorimet-users/1" ;;
     unfinished) mkdir -p "$root/usr" && : >"$root/.quorvel-lorimet-root" ;;
   esac
 
@@ -193,7 +202,12 @@ for case in mounted_inside double_slash space_in_path symlink_path root_is_link 
     in_use)
       refused "started and not stopped"
       [ -e "$root/.complete" ] || fail "the root was removed" ;;
-    unfinished | two_at_once | cache_link)
+    earlier_in_use)
+      [ "$rc" -eq 0 ] || fail "prepare failed: $output"
+      case $output in *"made by an earlier runner"*"$work/build"*) ;; *) fail "not said why: $output" ;; esac
+      [ -d "$root/usr" ] || fail "the root was removed"
+      not_built ;;
+    unfinished | two_at_once | cache_link | earlier_recipe)
       built_once ;;
     unregistered)
       refused "qemu-aarch64"

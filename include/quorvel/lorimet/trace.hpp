@@ -24,8 +24,9 @@
 //     allocator, of exactly as many entries as it holds (stacktrace_entry,
 //     frame.hpp). `trace` is
 //     basic_stacktrace<std::allocator<stacktrace_entry>>.
-//   - current() never throws. Frame 0 of its trace is the function that
-//     called it, at every optimisation level; current(n) starts n frames
+//   - current() throws nothing of its own (see below for an allocator that
+//     throws in a unit without exceptions). Frame 0 of its trace is the
+//     function that called it, at every optimisation level; current(n) starts n frames
 //     further out; no frame of this header's is in a trace (current() calls
 //     the back-end itself, and is never inlined: exactly its own frame lies
 //     between its caller and collect(), which it skips). It asks the back-end
@@ -121,14 +122,12 @@
 // allocator throws) and current<0> (nothing to catch with) two functions, so
 // that the linker, keeping one definition of each, never gives a unit the
 // other setting's. This is all in the headers that depends on the setting.
-// A unit may set it to 0 first: its current() then catches nothing, as in a
-// unit without exceptions, and shares current<0> with such units.
-#if !defined(QUORVEL_LORIMET_EXCEPTIONS)
+// It is the compiler's setting, never a unit's choice: the same noexcept
+// function compiled with exceptions and without them does not behave alike.
 #if defined(__cpp_exceptions) || defined(_CPPUNWIND) || (defined(__EXCEPTIONS) && !defined(__clang__))
 #define QUORVEL_LORIMET_EXCEPTIONS 1
 #else
 #define QUORVEL_LORIMET_EXCEPTIONS 0
-#endif
 #endif
 
 namespace quorvel {
