@@ -80,6 +80,9 @@ for case in $cases; do
     account=quorvel-lorimet-interrupt-$$
     useradd --no-create-home --home-dir /nonexistent --user-group --shell /bin/sh "$account"
     chown -R "$account:" "$checkout"
+    # A new account may get the user id of one removed earlier, whose files
+    # are still there: only what the run makes counts.
+    temporary /tmp "$account" | sort >"$work/tmp-before"
   fi
   # A job started here would ignore SIGINT; env gives it back, as a shell
   # gives it to a job in the terminal's foreground.
@@ -116,7 +119,7 @@ for case in $cases; do
   files=$(temporary "$work/tmp")
   [ -z "$files" ] || fail "left in TMPDIR: $(echo "$files" | head -10)"
   if [ -n "$account" ]; then
-    files=$(temporary /tmp "$account")
+    files=$(temporary /tmp "$account" | sort | comm -13 "$work/tmp-before" -)
     [ -z "$files" ] || fail "left in /tmp: $(echo "$files" | head -10)"
     userdel "$account"
     account=
