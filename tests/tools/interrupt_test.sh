@@ -1,9 +1,12 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
 # An interrupted Windows step leaves nothing behind: Ctrl-C (SIGINT to the
-# run's process group) as the step's tests run under Wine, and within a
-# minute no process of the run is left (no wine server, no program, no namespace
-# held by one), and no temporary file.
+# run's process group) as the step's tests run under Wine, and soon after no
+# process of the run is left (no wine server, no program, no namespace held
+# by one), and no temporary file. The run's Wine servers persist 3 s after
+# their last program (QUORVEL_LORIMET_WINE_PERSIST; 30 s by default), so
+# that the test need not wait half a minute for each: a server that does not
+# end by itself is left after 30 s all the same.
 #
 #   interrupt_test.sh SOURCE
 #
@@ -44,6 +47,7 @@ cleanup() {
   rm -rf --one-file-system "$scratch"
 }
 trap cleanup EXIT
+persist=3
 failures=0
 fail() { echo "FAILED ($case): $*"; failures=$((failures + 1)); }
 
@@ -86,8 +90,8 @@ for case in $cases; do
   fi
   # A job started here would ignore SIGINT; env gives it back, as a shell
   # gives it to a job in the terminal's foreground.
-  TMPDIR=$work/tmp env --default-signal=INT,QUIT setsid "$checkout/tools/run-tests" windows-x64 \
-    >"$work/run.log" 2>&1 </dev/null &
+  TMPDIR=$work/tmp QUORVEL_LORIMET_WINE_PERSIST=$persist env --default-signal=INT,QUIT setsid \
+    "$checkout/tools/run-tests" windows-x64 >"$work/run.log" 2>&1 </dev/null &
   run=$!
   i=0
   until grep -A1 'runner.start' "$work/run.log" | grep -q Passed && grep -q 'Start *[0-9]*: [a-qs-z]' "$work/run.log" ||
@@ -107,15 +111,15 @@ for case in $cases; do
   if [ "$rc" -eq 0 ] || grep -q 'All checks ran and passed' "$work/run.log"; then
     fail "the run was not interrupted (exit code $rc)"
   fi
-  # Wine's servers end 30 s after their last program: looked for once a
-  # second, for at most a minute.
+  # Wine's servers end $persist s after their last program: looked for once
+  # a second, for at most 30 s.
   i=0
-  while [ -n "$(left)" ] && [ $i -lt 60 ]; do
+  while [ -n "$(left)" ] && [ $i -lt 30 ]; do
     sleep 1
     i=$((i + 1))
   done
   processes=$(left)
-  [ -z "$processes" ] || fail "left a minute after the interrupt: $(echo "$processes" | head -10)"
+  [ -z "$processes" ] || fail "left 30 s after the interrupt: $(echo "$processes" | head -10)"
   files=$(temporary "$work/tmp")
   [ -z "$files" ] || fail "left in TMPDIR: $(echo "$files" | head -10)"
   if [ -n "$account" ]; then
