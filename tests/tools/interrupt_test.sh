@@ -4,9 +4,9 @@
 # run's process group) as the step's tests run under Wine, and soon after no
 # process of the run is left (no wine server, no program, no namespace held
 # by one), and no temporary file. The run's Wine servers persist 3 s after
-# their last program (QUORVEL_LORIMET_WINE_PERSIST; 30 s by default), so
-# that the test need not wait half a minute for each: a server that does not
-# end by itself is left after 30 s all the same.
+# their last program (QUORVEL_LORIMET_WINE_PERSIST, whose default is half a
+# minute), so that the test need not wait for the default; a process still
+# there wait_max seconds after the interrupt fails it.
 #
 #   interrupt_test.sh SOURCE
 #
@@ -47,7 +47,7 @@ cleanup() {
   rm -rf --one-file-system "$scratch"
 }
 trap cleanup EXIT
-persist=3
+persist=3 wait_max=30
 failures=0
 fail() { echo "FAILED ($case): $*"; failures=$((failures + 1)); }
 
@@ -112,14 +112,14 @@ for case in $cases; do
     fail "the run was not interrupted (exit code $rc)"
   fi
   # Wine's servers end $persist s after their last program: looked for once
-  # a second, for at most 30 s.
+  # a second, for at most $wait_max s.
   i=0
-  while [ -n "$(left)" ] && [ $i -lt 30 ]; do
+  while [ -n "$(left)" ] && [ $i -lt $wait_max ]; do
     sleep 1
     i=$((i + 1))
   done
   processes=$(left)
-  [ -z "$processes" ] || fail "left 30 s after the interrupt: $(echo "$processes" | head -10)"
+  [ -z "$processes" ] || fail "left $wait_max s after the interrupt: $(echo "$processes" | head -10)"
   files=$(temporary "$work/tmp")
   [ -z "$files" ] || fail "left in TMPDIR: $(echo "$files" | head -10)"
   if [ -n "$account" ]; then

@@ -3,18 +3,19 @@
 # Two build folders use tools/wine/runner at once, and one of them is started
 # twice, as after a run that never reached stop. Each run of the example must
 # succeed: in particular, stopping one folder must not break the other. And
-# stop leaves no program of the folder's prefix running, also one that its
-# server does not know (as a program of Wine's own that was starting as the
-# server was killed, which then waits for ever): a process that stands for it.
+# stop leaves no program that the runner started in the folder's prefix
+# running, also one that its server does not know (as a program of Wine's
+# own that was starting as the server was killed, which then waits for
+# ever), and ends no other process: processes that stand for each.
 #
 #   runner_sharing_test.sh RUNNER ARCH PROGRAM DLL
 set -eu
 runner=$1 arch=$2 program=$3 dll=$4
 scratch=$(mktemp -d)
 a=$scratch/a b=$scratch/b
-stray=
+strays=
 cleanup() {
-  [ -z "$stray" ] || kill -KILL "$stray" 2>/dev/null || true
+  for stray in $strays; do kill -KILL "${stray%%|*}" 2>/dev/null || true; done
   "$runner" "$arch" stop "$a" >/dev/null 2>&1 || true
   "$runner" "$arch" stop "$b" >/dev/null 2>&1 || true
   rm -rf --one-file-system "$scratch"
@@ -48,15 +49,30 @@ runs "run in a" "$a"
 runs "run in b" "$b"
 step "stop b" "$runner" "$arch" stop "$b"
 runs "run in a after b stopped" "$a"
-WINEPREFIX=$a/wine/prefix sleep 600 >/dev/null 2>&1 &
-stray=$!
+# Processes that stop a finds as it ends (case | environment | ended).
+mark=QUORVEL_LORIMET_RUNNER_PREFIX
+for row in "in_a|$mark=$a/wine/prefix|yes" "longer_name|$mark=${a}x/wine/prefix|no" \
+  "below_a|$mark=$a/wine/prefix/x|no" "in_b|$mark=$b/wine/prefix|no" \
+  "wineprefix_alone|WINEPREFIX=$a/wine/prefix|no"; do
+  env "$(echo "$row" | cut -d'|' -f2)" sleep 600 >/dev/null 2>&1 &
+  strays="$strays $!|$(echo "$row" | cut -d'|' -f1)|${row##*|}"
+done
 step "stop a" "$runner" "$arch" stop "$a"
-# Ended, it is a zombie until it is waited for.
-case $(awk '{ print $3 }' "/proc/$stray/stat" 2>/dev/null) in
-  '' | Z) ;;
-  *) echo "FAILED: a program of a's prefix that its server did not know still runs after stop a"
-     failures=$((failures + 1)) ;;
-esac
+# alive PID: PID still runs (one that has ended is a zombie until it is
+# waited for).
+alive() { case $(awk '{ print $3 }' "/proc/$1/stat" 2>/dev/null) in '' | Z) return 1 ;; esac; }
+# The kill may take a moment to land: looked for during a second.
+i=0
+for stray in $strays; do
+  [ "${stray##*|}" = yes ] || continue
+  while alive "${stray%%|*}" && [ $i -lt 10 ]; do sleep 0.1; i=$((i + 1)); done
+done
+for stray in $strays; do
+  pid=${stray%%|*} case=${stray#*|} ended=${stray##*|}
+  case=${case%|*}
+  if alive "$pid"; then now=no; else now=yes; fi
+  [ "$now" = "$ended" ] || { echo "FAILED: stop a: $case: ended $now, expected $ended"; failures=$((failures + 1)); }
+done
 
 [ "$failures" -eq 0 ] || exit 1
-echo "two build folders ran side by side, a second start recovered the first, and stop left no program of its prefix"
+echo "two build folders ran side by side, a second start recovered the first, and stop ended the programs of its prefix and no other"
