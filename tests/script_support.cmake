@@ -21,6 +21,35 @@ function(lorimet_run out)
   set(${out} "${output}" PARENT_SCOPE)
 endfunction()
 
+# lorimet_link_both_orders(OUT NAME PREFIX COMMAND cxx [flags...] OBJECTS a.o b.o
+#                          [LINK args...]): links the two objects into two
+# programs beside them, a.o before b.o and b.o before a.o, named
+# PREFIX<a>_<b> and PREFIX<b>_<a>, with LINK after the objects; OUT is the
+# two programs' paths. A unit built without exceptions and one built with
+# them, in both orders: where they differ, the linker keeps the first one's
+# inline functions.
+function(lorimet_link_both_orders out)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "NAME_PREFIX" "COMMAND;OBJECTS;LINK")
+  list(LENGTH arg_OBJECTS n)
+  if(NOT n EQUAL 2)
+    message(FATAL_ERROR "lorimet_link_both_orders: two objects, not ${arg_OBJECTS}")
+  endif()
+  list(GET arg_OBJECTS 0 a)
+  list(GET arg_OBJECTS 1 b)
+  set(programs "")
+  foreach(order "${a};${b}" "${b};${a}")
+    list(GET order 0 first)
+    list(GET order 1 second)
+    get_filename_component(dir "${first}" DIRECTORY)
+    get_filename_component(first_name "${first}" NAME_WE)
+    get_filename_component(second_name "${second}" NAME_WE)
+    set(program "${dir}/${arg_NAME_PREFIX}${first_name}_${second_name}")
+    lorimet_run(_ ${arg_COMMAND} "${first}" "${second}" -o "${program}" ${arg_LINK})
+    list(APPEND programs "${program}")
+  endforeach()
+  set(${out} "${programs}" PARENT_SCOPE)
+endfunction()
+
 # lorimet_expect_recorded(FAILURES WHAT TEXT REGEX EXPECTED): the name that a
 # module records (the first group of REGEX in TEXT, a tool's output) must be
 # EXPECTED; a missing or different one is added to the list in FAILURES.
