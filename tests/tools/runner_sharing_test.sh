@@ -49,8 +49,18 @@ runs "run in a" "$a"
 runs "run in b" "$b"
 step "stop b" "$runner" "$arch" stop "$b"
 runs "run in a after b stopped" "$a"
-# Processes that stop a finds as it ends (case | environment | ended).
+# The runner marks every program it starts in a's prefix, and Wine's own
+# programs that they start, with the mark by which stop knows them.
 mark=QUORVEL_LORIMET_RUNNER_PREFIX
+step "start a once more" "$runner" "$arch" start "$a"
+in_prefix=$(grep -lsxzF "WINEPREFIX=$a/wine/prefix" /proc/[0-9]*/environ || true)
+unmarked=$(for f in $in_prefix; do grep -qsxzF "$mark=$a/wine/prefix" "$f" || [ ! -e "$f" ] || echo "$f"; done |
+  tr '\n' ' ')
+if [ -z "$in_prefix" ] || [ -n "$unmarked" ]; then
+  echo "FAILED: a's Wine programs do not all carry $mark: ${unmarked:-none seen}"
+  failures=$((failures + 1))
+fi
+# Processes that stop a finds as it ends (case | environment | ended).
 for row in "in_a|$mark=$a/wine/prefix|yes" "longer_name|$mark=${a}x/wine/prefix|no" \
   "below_a|$mark=$a/wine/prefix/x|no" "in_b|$mark=$b/wine/prefix|no" \
   "wineprefix_alone|WINEPREFIX=$a/wine/prefix|no"; do
