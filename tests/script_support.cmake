@@ -21,8 +21,8 @@ function(lorimet_run out)
   set(${out} "${output}" PARENT_SCOPE)
 endfunction()
 
-# lorimet_link_both_orders(OUT NAME PREFIX COMMAND cxx [flags...] OBJECTS a.o b.o
-#                          [LINK args...]): links the two objects into two
+# lorimet_link_both_orders(OUT [NAME_PREFIX prefix] COMMAND cxx [flags...]
+#                          OBJECTS a.o b.o [LINK args...]): links the two objects into two
 # programs beside them, a.o before b.o and b.o before a.o, named
 # PREFIX<a>_<b> and PREFIX<b>_<a>, with LINK after the objects; OUT is the
 # two programs' paths. A unit built without exceptions and one built with

@@ -64,8 +64,9 @@ fi
 for row in "in_a|$mark=$a/wine/prefix|yes" "longer_name|$mark=${a}x/wine/prefix|no" \
   "below_a|$mark=$a/wine/prefix/x|no" "in_b|$mark=$b/wine/prefix|no" \
   "wineprefix_alone|WINEPREFIX=$a/wine/prefix|no"; do
-  env "$(echo "$row" | cut -d'|' -f2)" sleep 600 >/dev/null 2>&1 &
-  strays="$strays $!|$(echo "$row" | cut -d'|' -f1)|${row##*|}"
+  setting=${row#*|}
+  env "${setting%|*}" sleep 600 >/dev/null 2>&1 &
+  strays="$strays $!|${row%%|*}|${row##*|}"
 done
 step "stop a" "$runner" "$arch" stop "$a"
 # alive PID: PID still runs (one that has ended is a zombie until it is
