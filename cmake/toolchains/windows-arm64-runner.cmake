@@ -1,8 +1,8 @@
 # SPDX-License-Identifier: MIT
 # Included by the Windows ARM64 toolchains: ARM64 Windows programs run under
-# arm64 Wine in an emulated arm64 root file system (tools/wine/runner; 'runner
-# arm64 register' as root, then 'runner arm64 prepare' as the user, set it
-# up). Where it is not ready, the build's programs are built but not run, and
+# arm64 Wine in an emulated arm64 root file system (tools/wine/runner;
+# 'tools/setup-machine --arm64' as root, then 'runner arm64 prepare' as the
+# user, set it up). Where it is not ready, the build's programs are built but not run, and
 # QUORVEL_LORIMET_RUNNER_MISSING says why.
 get_filename_component(_runner "${CMAKE_CURRENT_LIST_DIR}/../../tools/wine/runner" ABSOLUTE)
 execute_process(COMMAND "${_runner}" arm64 ready RESULT_VARIABLE _not_ready

@@ -7,9 +7,6 @@
 # field; it is kept in build/reprotest/.
 #
 #   tests/packages/reproducible.sh [COMMIT] [-- WORKFLOW...]
-#   tests/packages/reproducible.sh prepared OWNER   exit 0 where prepare has nothing to do
-#   tests/packages/reproducible.sh prepare OWNER    (as root) set up what the check varies,
-#                                                   for a check run by the user id OWNER
 #
 # COMMIT is HEAD by default; WORKFLOW narrows tools/package to some of the
 # package workflows (all of them by default).
@@ -40,36 +37,19 @@
 # nothing the check makes is writable by anyone else, and no build reuses
 # what another left.
 set -euo pipefail
-self=$(realpath "$0")
-cd "$(dirname "$self")/../.."
+self=$(realpath -- "$0" && echo .)
+self=${self%?.}
+checkout=${self%/*/*/*}
 # shellcheck source=tools/lib/paths.sh
-. tools/lib/paths.sh
+. "$checkout/tools/lib/paths.sh"
+usable_paths "the checkout" "$checkout" HOME "${HOME:-}" TMPDIR "${TMPDIR:-}"
+cd "$checkout"
 # shellcheck source=tools/lib/npm.sh
-. tools/lib/npm.sh
+. "$checkout/tools/lib/npm.sh"
 system_path
+# The second build's user, for a check run by root: one with no rights of its
+# own, which root's part makes (tools/setup-machine --reproducible 0).
 user=quorvel-lorimet-build
-
-# What the check needs of the machine, which only root can set up: the
-# second build's user (for a check run by root: one with no rights of its
-# own), the varied locale, and FUSE's device open to all, as Debian's udev
-# rule leaves it (a container may have made it root's alone), for disorderfs.
-prepared() {
-  if [ "$1" = 0 ]; then id "$user" >/dev/null 2>&1 || return 1; fi
-  locale -a 2>/dev/null | grep -qix 'et_EE.utf-\?8' || return 1
-  [ "$(stat -c %a /dev/fuse 2>/dev/null)" = 666 ]
-}
-case ${1:-} in
-  prepared) prepared "$2"; exit ;;
-  prepare)
-    [ "$(id -u)" = 0 ] || { echo "prepare needs root" >&2; exit 1; }
-    if [ "$2" = 0 ]; then
-      id "$user" >/dev/null 2>&1 ||
-        useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin "$user"
-    fi
-    locale -a 2>/dev/null | grep -qix 'et_EE.utf-\?8' || localedef -i et_EE -f UTF-8 et_EE.UTF-8
-    [ "$(stat -c %a /dev/fuse)" = 666 ] || chmod 0666 /dev/fuse
-    exit ;;
-esac
 
 # As root, in a mount namespace of its own, so that what reprotest mounts
 # (disorderfs's view of the build tree) is seen nowhere else. (As a user,
@@ -92,8 +72,8 @@ for tool in reprotest disorderfs faketime diffoscope sudo fakeroot setarch local
   command -v "$tool" >/dev/null || missing+=("$tool")
 done
 [ ${#missing[@]} -eq 0 ] || { echo "cannot check reproducibility; missing: ${missing[*]}" >&2; exit 1; }
-prepared "$caller" ||
-  { echo "not prepared: as root, $0 prepare $caller (tools/run-tests does it)" >&2; exit 1; }
+"$checkout/tools/setup-machine" --check --reproducible "$caller" >/dev/null ||
+  { echo "not prepared: as root, tools/setup-machine --reproducible $caller (tools/run-tests does it)" >&2; exit 1; }
 
 scratch=$(canonical_path "$(mktemp -d)")
 trap 'remove_tree "$scratch"' EXIT

@@ -26,6 +26,23 @@ canonical_path() {
   printf '%s\n' "$_canonical"
 }
 
+# usable_paths WHAT PATH [WHAT PATH...]: stops the tool at once, saying which,
+# where a PATH holds a newline, a tab or another control character: a path
+# that the tools could not quote everywhere (a line of mountinfo, of a list,
+# a trailing newline that $(...) drops), which would name another folder.
+# Spaces are fine.
+usable_paths() {
+  while [ $# -ge 2 ]; do
+    case $2 in
+      *[[:cntrl:]]*)
+        printf 'refusing to run: %s, %s, holds a newline or another control character (shown as ?), which the tools cannot quote; use a path without one\n' \
+          "$1" "$(printf '%s' "$2" | tr '[:cntrl:]' '?')" >&2
+        exit 2 ;;
+    esac
+    shift 2
+  done
+}
+
 # system_path: PATH with the system's program folders appended where they
 # are missing, so that programs such as chroot, found in /usr/sbin, are found
 # whoever runs the tool (Debian gives an ordinary user no sbin folder). The
