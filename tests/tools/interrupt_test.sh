@@ -3,26 +3,19 @@
 # An interrupted Windows step leaves nothing behind: Ctrl-C (SIGINT to the
 # run's process group) as the step's tests run under Wine, and soon after no
 # process of the run is left (no wine server, no program, no namespace held
-# by one), and no temporary file. The run's Wine servers persist 3 s after
-# their last program (QUORVEL_LORIMET_WINE_PERSIST, whose default is half a
-# minute), so that the test need not wait for the default; a process still
-# there wait_max seconds after the interrupt fails it.
+# by one), and no temporary file. The run's Wine servers keep the runner's
+# default persist time (QUORVEL_LORIMET_WINE_PERSIST unset; read from the
+# runner), and a server and its programs end within twice that after their
+# last program (tools/wine/runner says why): a process still there twice
+# the persist time and 15 s after the interrupt fails it.
 #
 #   interrupt_test.sh SOURCE
 #
 # tools/run-tests windows-x64 runs in a clone of SOURCE (with SOURCE's
 # working tree over it), in a process group of its own, with SIGINT as a
-# terminal's foreground job has it; it is interrupted once the first test
+# terminal's foreground job has it, by the caller in its own clone, with
+# TMPDIR a folder of the test's; it is interrupted once the first test
 # after runner.start has passed, and must end without passing.
-#
-# Case        who runs it                   temporary files looked for
-# own_clone   the caller, in its own clone  in TMPDIR, a folder of the test's
-# users_clone root (only as root), in the   in TMPDIR, and the account's in /tmp
-#             clone of an account made for  (the account's run does not get
-#             the test: the interrupt       root's TMPDIR)
-#             reaches root alone, which
-#             hands it on to the account's
-#             session
 # A process of the run is one whose command line, environment or folder
 # names the test's folder. Wine's server leaves its lock,
 # TMPDIR/wine-XXXXXX/server-*/lock, after every run, interrupted or not:
@@ -38,16 +31,18 @@ done
 source=$(realpath "$1")
 scratch=$(mktemp -d)
 chmod 755 "$scratch"
-account=
 cleanup() {
   for prefix in "$scratch"/*/checkout/build/windows-x64/wine/prefix; do
     [ ! -d "$prefix" ] || WINEPREFIX=$prefix /usr/lib/wine/wineserver64 -k 2>/dev/null || true
   done
-  [ -z "$account" ] || userdel "$account" 2>/dev/null || true
   rm -rf --one-file-system "$scratch"
 }
 trap cleanup EXIT
-persist=3 wait_max=30
+unset QUORVEL_LORIMET_WINE_PERSIST
+# The runner's default, read from it.
+persist=$(sed -n 's/^persist=${QUORVEL_LORIMET_WINE_PERSIST:-\([0-9]*\)}$/\1/p' "$source/tools/wine/runner")
+[ -n "$persist" ] || { echo "FAILED: no default persist time in tools/wine/runner"; exit 1; }
+wait_max=$((2 * persist + 15))
 failures=0
 fail() { echo "FAILED ($case): $*"; failures=$((failures + 1)); }
 
@@ -61,18 +56,13 @@ left() {
     fi
   done
 }
-# temporary DIR [USER]: what is in DIR (of USER's), but Wine's server locks.
+# temporary DIR: what is in DIR, but Wine's server locks.
 temporary() {
-  find "$1" -mindepth 1 -maxdepth 3 ${2:+-user "$2"} ! -path "$1/wine-*/server-*/lock" \
+  find "$1" -mindepth 1 -maxdepth 3 ! -path "$1/wine-*/server-*/lock" \
     ! \( -type d \( -path "$1/wine-*" -o -path "$1/wine-*/server-*" \) \) ! -path "$scratch" ! -path "$scratch/*"
 }
 
-# Root in an account's clone needs the machine's root, who can make the
-# account: root of the first user namespace.
 cases=own_clone
-if [ "$(id -u)" = 0 ] && [ "$(awk '{ print $1, $2, $3 }' /proc/self/uid_map)" = "0 0 4294967295" ]; then
-  cases="own_clone users_clone"
-fi
 for case in $cases; do
   work=$scratch/$case
   checkout=$work/checkout
@@ -80,17 +70,9 @@ for case in $cases; do
   : >"$work/run.log"
   git clone -q --no-hardlinks "$source" "$checkout"
   git -C "$source" ls-files -z | (cd "$source" && tar --null -T - -cf -) | tar -xf - -C "$checkout"
-  if [ "$case" = users_clone ]; then
-    account=quorvel-lorimet-interrupt-$$
-    useradd --no-create-home --home-dir /nonexistent --user-group --shell /bin/sh "$account"
-    chown -R "$account:" "$checkout"
-    # A new account may get the user id of one removed earlier, whose files
-    # are still there: only what the run makes counts.
-    temporary /tmp "$account" | sort >"$work/tmp-before"
-  fi
   # A job started here would ignore SIGINT; env gives it back, as a shell
   # gives it to a job in the terminal's foreground.
-  TMPDIR=$work/tmp QUORVEL_LORIMET_WINE_PERSIST=$persist env --default-signal=INT,QUIT setsid \
+  TMPDIR=$work/tmp env --default-signal=INT,QUIT setsid \
     "$checkout/tools/run-tests" windows-x64 >"$work/run.log" 2>&1 </dev/null &
   run=$!
   i=0
@@ -111,8 +93,7 @@ for case in $cases; do
   if [ "$rc" -eq 0 ] || grep -q 'All checks ran and passed' "$work/run.log"; then
     fail "the run was not interrupted (exit code $rc)"
   fi
-  # Wine's servers end $persist s after their last program: looked for once
-  # a second, for at most $wait_max s.
+  # Looked for once a second, for at most $wait_max s.
   i=0
   while [ -n "$(left)" ] && [ $i -lt $wait_max ]; do
     sleep 1
@@ -122,12 +103,6 @@ for case in $cases; do
   [ -z "$processes" ] || fail "left $wait_max s after the interrupt: $(echo "$processes" | head -10)"
   files=$(temporary "$work/tmp")
   [ -z "$files" ] || fail "left in TMPDIR: $(echo "$files" | head -10)"
-  if [ -n "$account" ]; then
-    files=$(temporary /tmp "$account" | sort | comm -13 "$work/tmp-before" -)
-    [ -z "$files" ] || fail "left in /tmp: $(echo "$files" | head -10)"
-    userdel "$account"
-    account=
-  fi
 done
 
 [ "$failures" -eq 0 ] || exit 1

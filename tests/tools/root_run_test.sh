@@ -1,46 +1,44 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
-# tools/run-tests, run by root in a checkout that a user owns, builds and
-# tests as that user, and as nothing more: git and CMake never run as root
-# there, nothing in the checkout is root's afterwards, the user builds,
-# cleans and deletes the checkout without root, and the build steps have the
-# owner's identity, a clean environment and a session of their own.
+# tools/run-tests, run by root in a checkout that another account owns, does
+# root's part and then stops: a non-zero exit, and one line naming the
+# command for the owner. It builds nothing and writes nothing in the
+# checkout, and runs nothing of the checkout but itself and
+# tools/setup-machine.
 #
 #   root_run_test.sh SOURCE
 #
-# The checkout is a clone of SOURCE with SOURCE's working tree over it, its
-# .git included, all owned by the user (its group left root's), with a folder
-# of root's bind-mounted into it; run-tests runs its release step there as
-# root, with a controlling terminal (script), root's own variables set, and
-# git and cmake wrapped so that each call writes down who made it. The first
-# cmake writes down its uid, gid, groups, environment, session and terminal.
+# The checkout is a clone of SOURCE with SOURCE's working tree over it, owned
+# by the owner. Root starts run-tests as README's reader might, from a folder
+# inside it by a relative name (cd docs && ../tools/run-tests release); the
+# folder above the checkout holds a planted tools/run-tests, which only a
+# run-tests that starts itself again by that name would run. git, cmake,
+# npm and sudo are wrapped so that each call writes down who made it;
+# dpkg-query says that cmake is missing and apt-get is a stand-in that
+# writes down what it was asked to install, so root's part has something to
+# do.
 #
-# Owner         who                                  gid, groups must be
-# no_account    user id 64123, which no account has  64123, none but it
-# account       an account made for the test, with   the account's primary group,
-#               a second group (only as root)        and its second group
-# For both: the environment holds only PATH, the locale, TERM, CI, HOME,
-# USER, LOGNAME, QUORVEL_LORIMET_*, the proxies, the two parallel levels that
-# the owner's run-tests sets itself for its steps (and what every shell sets:
-# PWD, SHLVL, _);
-# the session is not root's, and there is no controlling terminal.
+# Owner       who                                   the line names
+# account     an account made for the test (only    its name
+#             as the machine's root)
+# no_account  user id 64123, which no account has   "user id 64123"
+# For both: root's part ran (apt-get was asked for cmake, as root), the run
+# exits non-zero with the owner's command as its last line, the planted
+# script never ran, no git, cmake, npm or sudo ran, and no file of the
+# checkout is new or changed.
 #
 # As root (where the caller is not root: in a user namespace, see as_root.sh,
-# where only the first owner exists), in a mount namespace of the test's own.
+# where only the second owner exists), in a mount namespace of the test's own.
 set -eu
 . "$(dirname "$0")/as_root.sh"
 as_root 64123 "$0" "$@"
 source=$(realpath "$1")
 scratch=$(mktemp -d)
 account=quorvel-lorimet-test-$$
+made_account=
 cleanup() {
-  for mounted in "$scratch"/*/checkout/mounted; do umount "$mounted" 2>/dev/null || true; done
   rm -rf --one-file-system "$scratch"
-  if [ -n "${made_account:-}" ]; then
-    userdel "$account" 2>/dev/null || true
-    groupdel "$account" 2>/dev/null || true
-    groupdel "$account-x" 2>/dev/null || true
-  fi
+  [ -z "$made_account" ] || userdel "$account" 2>/dev/null || true
 }
 trap cleanup EXIT
 chmod 755 "$scratch"
@@ -49,97 +47,55 @@ fail() { echo "FAILED ($case): $*"; failures=$((failures + 1)); }
 
 owners=no_account
 if [ "$(awk '{ print $1, $2, $3 }' /proc/self/uid_map)" = "0 0 4294967295" ]; then
-  owners="no_account account"
+  owners="account no_account"
 else
   echo "account: left out, this is not the machine's root (no account can be made)"
 fi
 
 for case in $owners; do
   case $case in
-    no_account) user=64123 gid=64123 groups=64123 ;;
     account)
-      groupadd "$account-x"
-      useradd --no-create-home --home-dir /nonexistent --user-group --groups "$account-x" \
-        --shell /bin/sh "$account"
+      useradd --no-create-home --home-dir /nonexistent --user-group --shell /bin/sh "$account"
       made_account=1
-      user=$(id -u "$account") gid=$(id -g "$account")
-      groups=$(printf '%s\n' "$gid" "$(getent group "$account-x" | cut -d: -f3)" | sort -n | xargs) ;;
+      user=$(id -u "$account") named=$account ;;
+    no_account) user=64123 named="user id 64123" ;;
   esac
   work=$scratch/$case
   checkout=$work/checkout
-  mkdir -p "$work/bin"
+  mkdir -p "$work/bin" "$work/tools"
   git clone -q --no-hardlinks "$source" "$checkout"
   git -C "$source" ls-files -z | (cd "$source" && tar --null -T - -cf -) | tar -xf - -C "$checkout"
-  for tool in git cmake; do
-    cat >"$work/bin/$tool" <<WRAPPER
-#!/bin/sh
-echo "\$(id -u) $tool" >>"$work/calls.log"
-if [ $tool = cmake ] && [ ! -e "$work/identity" ]; then
-  { echo "uid \$(id -u)"; echo "gid \$(id -g)"; echo "groups \$(id -G | tr ' ' '\n' | sort -n | xargs)"
-    echo "sid \$(ps -o sid= -p \$\$ | tr -d ' ')"; echo "tty \$(ps -o tty= -p \$\$ | tr -d ' ')"
-    env | sed -n 's/^\([A-Za-z_][A-Za-z0-9_]*\)=.*/env \1/p'; } >"$work/identity"
-fi
-exec $(command -v "$tool") "\$@"
-WRAPPER
-    chmod 755 "$work/bin/$tool"
+  printf '#!/bin/sh\necho "$(id -u)" >%s/planted.log\n' "$work" >"$work/tools/run-tests"
+  for tool in git cmake npm sudo apt-get; do
+    real=$(command -v "$tool" || echo false)
+    [ "$tool" != apt-get ] || real=true
+    printf '#!/bin/sh\necho "$(id -u) %s $*" >>%s/calls.log\nexec %s "$@"\n' "$tool" "$work" "$real" >"$work/bin/$tool"
   done
+  printf '#!/bin/sh\n[ "$3" = cmake ] && exit 1\nexec %s "$@"\n' "$(command -v dpkg-query)" >"$work/bin/dpkg-query"
+  chmod 755 "$work/bin/"* "$work/tools/run-tests"
+  : >"$work/planted.log"
   : >"$work/calls.log"
-  chmod 666 "$work/calls.log"
-  # The group stays root's: the owner's group comes from the account database.
+  chmod 666 "$work/planted.log" "$work/calls.log"
   chown -R "$user" "$checkout"
-  chown "$user" "$work"
-  mkdir -p "$work/roots" "$checkout/mounted"
-  echo root >"$work/roots/file.txt"
-  mount --bind "$work/roots" "$checkout/mounted"
+  listing() { (cd "$checkout" && find . -printf '%p %s %T@ %u\n' | sort); }
+  listing >"$work/before"
 
-  # script gives run-tests a terminal, as a root's shell has; root's
-  # session is the one that run-tests starts in.
-  # shellcheck disable=SC2016
-  if ! PATH="$work/bin:$PATH" ROOTS_OWN=secret XDG_CONFIG_HOME=/root/.config RUN_TESTS=$checkout/tools/run-tests \
-    LOG=$work/run.log script -qec 'ps -o sid= -p $$ | tr -d " " >"$LOG.sid" && exec "$RUN_TESTS" release >"$LOG" 2>&1' \
-    /dev/null </dev/null >/dev/null; then
-    tail -20 "$work/run.log"
-    fail "tools/run-tests release, as root"
-    continue
-  fi
-
-  [ "$(stat -c %u "$work/roots/file.txt")" = 0 ] || fail "a file of root's, mounted into the checkout, was given away"
-  umount "$checkout/mounted"
-  rmdir "$checkout/mounted"
-  by_root=$(awk -v u="$user" '$1 != u' "$work/calls.log" | sort -u)
-  [ -z "$by_root" ] || fail "run as another user than the owner: $by_root"
-  grep -q "^$user cmake" "$work/calls.log" || fail "cmake never ran"
-  others=$(find "$checkout" ! -user "$user" | head -5)
-  [ -z "$others" ] || fail "files of another user: $others"
-
-  field() { sed -n "s/^$1 //p" "$work/identity"; }
-  [ "$(field uid)" = "$user" ] || fail "uid $(field uid), not $user"
-  [ "$(field gid)" = "$gid" ] || fail "gid $(field gid), not $gid"
-  [ "$(field groups)" = "$groups" ] || fail "groups $(field groups), not $groups"
-  root_sid=$(cat "$work/run.log.sid")
-  if [ -z "$(field sid)" ] || [ "$(field sid)" = "$root_sid" ]; then fail "in root's session ($root_sid)"; fi
-  [ "$(field tty)" = "?" ] || fail "has a controlling terminal: $(field tty)"
-  others=$(field env | grep -Evx 'PATH|LANG|LANGUAGE|LC_[A-Z_]+|TERM|CI|HOME|USER|LOGNAME|QUORVEL_LORIMET_[A-Z0-9_]+|(http|https|no|HTTP|HTTPS|NO)_(proxy|PROXY)|CMAKE_BUILD_PARALLEL_LEVEL|CTEST_PARALLEL_LEVEL|PWD|OLDPWD|SHLVL|_' |
-    xargs)
-  [ -z "$others" ] || fail "variables not on the list passed through: $others"
-  for name in PATH HOME USER LOGNAME; do
-    field env | grep -qx "$name" || fail "no $name"
-  done
-
-  as_user() {  # as_user WHAT COMMAND...: COMMAND, run by the checkout's owner, must succeed
-    what=$1; shift
-    if ! output=$(cd "$checkout" && setpriv --reuid="$user" --regid="$gid" --clear-groups \
-                  env HOME="$work" "$@" 2>&1); then
-      fail "the owner cannot $what: $(echo "$output" | tail -5)"
-    fi
-  }
-  as_user "use git" git status --short
-  as_user "build" cmake --workflow --preset release
-  as_user "clean" cmake --build build/release --target clean
-  as_user "delete the build folder" rm -rf build
-  as_user "delete the checkout" rm -rf "$checkout"
+  rc=0
+  (cd "$checkout/docs" && PATH="$work/bin:$PATH" ../tools/run-tests release) >"$work/run.log" 2>&1 || rc=$?
+  [ "$rc" != 0 ] || fail "the run exited 0"
+  expected="the checkout $checkout is $named's: run 'tools/run-tests release' there as"
+  case $(tail -1 "$work/run.log") in
+    "$expected "*"; it asks sudo only for the installs") ;;
+    *) fail "its last line is not the owner's command: $(tail -3 "$work/run.log")" ;;
+  esac
+  [ ! -s "$work/planted.log" ] || fail "the planted script ran, as user id $(cat "$work/planted.log")"
+  grep -qx '0 apt-get .*cmake.*' "$work/calls.log" 2>/dev/null || fail "root's part did not run: $(cat "$work/calls.log")"
+  others=$(grep -v ' apt-get ' "$work/calls.log" 2>/dev/null || true)
+  [ -z "$others" ] || fail "ran: $others"
+  changed=$(listing | diff - "$work/before" || true)
+  [ -z "$changed" ] || fail "the checkout changed: $(echo "$changed" | head -5)"
 done
 
 [ "$failures" -eq 0 ] || exit 1
-echo "run by root in a user's checkout, every build and git ran as the user, with the user's groups, a clean" \
-  "environment and a session of its own, and the user deleted it all"
+echo "run by root in another account's checkout, run-tests did root's part, named the owner's command and" \
+  "stopped, and ran and wrote nothing there: $owners"
