@@ -46,8 +46,8 @@ for case in whole interrupted; do
       (
         i=0
         while [ $i -lt 600 ] && [ -z "$(account_of "$log")" ]; do sleep 0.1; i=$((i + 1)); done
-        set -- $(account_of "$log") ""
-        while [ $i -lt 1200 ] && [ ! -d "/home/$1/quorvel-lorimet/.git" ]; do sleep 0.1; i=$((i + 1)); done
+        set -- $(account_of "$log") "" ""
+        while [ $i -lt 1200 ] && [ -z "$(processes "$2")" ]; do sleep 0.1; i=$((i + 1)); done
         { stat -c 'home of %U' "/home/$1" "/home/$1/quorvel-lorimet"
           [ ! -f "/etc/sudoers.d/$1" ] || echo sudoers; } >"$scratch/seen" 2>&1
       ) &
@@ -62,7 +62,9 @@ sudoers" ] || fail "while it ran: $(cat "$scratch/seen" 2>/dev/null)"
         grep -q "^  $command  *[0-9][0-9]* s$" "$log" || fail "no time for '$command': $(tail -5 "$log")"
       done ;;
     interrupted)
-      setsid "$source/tools/rehearse" asan >"$log" 2>&1 </dev/null &
+      # A job started here would ignore SIGINT; env gives it back, as a shell
+      # gives it to a job in the terminal's foreground.
+      env --default-signal=INT,QUIT setsid "$source/tools/rehearse" asan >"$log" 2>&1 </dev/null &
       run=$!
       i=0
       while [ $i -lt 1200 ]; do
@@ -74,7 +76,7 @@ sudoers" ] || fail "while it ran: $(cat "$scratch/seen" 2>/dev/null)"
       sleep 2
       kill -0 "$run" 2>/dev/null || fail "it ended before it could be interrupted: $(tail -5 "$log")"
       [ -n "$(processes "$2")" ] || fail "no process of the account's seen as it ran"
-      kill -INT -- "-$run" 2>/dev/null || true
+      kill -s INT -- "-$run"
       rc=0
       wait "$run" || rc=$?
       [ "$rc" != 0 ] || fail "it passed: $(tail -5 "$log")"

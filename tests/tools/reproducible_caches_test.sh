@@ -64,7 +64,7 @@ for tool in disorderfs faketime diffoscope fakeroot; do
   command -v "$tool" >/dev/null || ln -s /bin/false "$scratch/bin/$tool"
 done
 if ! "$source/tests/packages/reproducible.sh" prepared "$(id -u)"; then
-  echo "SKIPPED: this machine is not prepared for the check (as root: tests/packages/reproducible.sh prepare $(id -u))"
+  echo "SKIPPED: this machine is not prepared for the check (as root: tools/setup-machine --reproducible $(id -u))"
   [ "${CI:-}" != true ] || { echo "CI=true: a skipped check is a failure"; exit 1; }
   exit 77
 fi
