@@ -1,12 +1,15 @@
 # SPDX-License-Identifier: MIT
 # The release's check of what it is about to publish: every package in
-# SBOMS (a .zip, .tar.gz or .deb) has its bill of materials beside it
-# (<package>.spdx.json, sbom.cmake's), and each bill says that its package
-# was built from COMMIT as it is: its sources' sourceInfo is exactly "built
-# from git commit COMMIT". A package built from a tree that differed from its
-# commit carries the mark "modified" and the list of the files that differed,
-# and is refused with that list; so is one that names another commit, or
-# none.
+# SBOMS (a .zip, .tar.gz or .deb) and every bill of materials there has its
+# .sha256 beside it, which names it with its SHA-256; every package has its
+# bill beside it (<package>.spdx.json, sbom.cmake's), which names the
+# package's SHA-256 and lists exactly the files that the package ships, file
+# by file with their SHA-256 (package_files.cmake); and each bill says that
+# its package was built from COMMIT as it is: its sources' sourceInfo is
+# exactly "built from git commit COMMIT". A package built from a tree that
+# differed from its commit carries the mark "modified" and the list of the
+# files that differed, and is refused with that list; so is one that names
+# another commit, or none.
 #
 #   cmake -DSBOMS=<folder> -DCOMMIT=<the release's commit, 40 hex digits> -P this
 foreach(variable SBOMS COMMIT)
@@ -22,11 +25,45 @@ file(GLOB sboms LIST_DIRECTORIES false "${SBOMS}/*.spdx.json")
 if(NOT sboms)
   message(FATAL_ERROR "no bill of materials (*.spdx.json) in ${SBOMS}: no release")
 endif()
+include("${CMAKE_CURRENT_LIST_DIR}/package_files.cmake")
 set(failures "")
+foreach(file IN LISTS packages sboms)
+  get_filename_component(name "${file}" NAME)
+  file(SHA256 "${file}" sha256)
+  if(NOT EXISTS "${file}.sha256")
+    string(APPEND failures "  ${name}: no ${name}.sha256 beside it\n")
+  else()
+    file(READ "${file}.sha256" listed)
+    if(NOT listed STREQUAL "${sha256}  ${name}\n")
+      string(APPEND failures "  ${name}.sha256 does not say ${sha256}  ${name}: ${listed}\n")
+    endif()
+  endif()
+endforeach()
 foreach(package IN LISTS packages)
+  get_filename_component(name "${package}" NAME)
   if(NOT EXISTS "${package}.spdx.json")
-    get_filename_component(name "${package}" NAME)
     string(APPEND failures "  ${name}: no bill of materials beside it\n")
+    continue()
+  endif()
+  file(READ "${package}.spdx.json" json)
+  file(SHA256 "${package}" sha256)
+  set(described "")
+  string(JSON count ERROR_VARIABLE error LENGTH "${json}" packages)
+  if(NOT error AND count GREATER 0)
+    math(EXPR last "${count} - 1")
+    foreach(i RANGE ${last})
+      string(JSON id GET "${json}" packages ${i} SPDXID)
+      if(id STREQUAL "SPDXRef-Package")
+        string(JSON described ERROR_VARIABLE error GET "${json}" packages ${i} checksums 0 checksumValue)
+      endif()
+    endforeach()
+  endif()
+  if(NOT described STREQUAL sha256)
+    string(APPEND failures "  ${name}: its bill names the SHA-256 '${described}', not its own ${sha256}\n")
+  endif()
+  lorimet_check_bill_files(differ "${package}" "${json}" "${package}.check")
+  if(differ)
+    string(APPEND failures "  ${name}: its bill does not list the files it ships:\n${differ}")
   endif()
 endforeach()
 list(SORT sboms)

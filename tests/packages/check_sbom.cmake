@@ -1,14 +1,18 @@
 # SPDX-License-Identifier: MIT
 # Each package's bill of materials (<package>.spdx.json, beside it): SPDX 2.3
 # JSON, its own .sha256 right, and it describes this package (name and
-# SHA-256), the sources it was generated from, and at least the package of
-# COMPILER among the tools that built it (BUILD_TOOL_OF), each with a package
-# URL. What it says of the sources (the commit, and the mark where the tree
+# SHA-256), lists exactly the files that it ships, each with its SHA-256
+# (package_files.cmake, as the release checks it), names the sources it was
+# generated from, and at least the package of COMPILER among the tools that
+# built it (BUILD_TOOL_OF), each with a package URL, COMPILER's with the
+# version that the binary gives (a comment: "zig version: ..." or
+# "... --version: ..."). What it says of the sources (the commit, and the mark where the tree
 # was modified) is printed: a checkout with local changes is marked, which
 # the release refuses (cmake/release_sboms.cmake) and these tests do not.
 #
 #   cmake -DPACKAGE=glob[;glob...] -DCOMPILER=<a regex of its name> -P this
 include("${CMAKE_CURRENT_LIST_DIR}/../script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/package_files.cmake")
 lorimet_require_defined(PACKAGE COMPILER)
 file(GLOB packages LIST_DIRECTORIES false ${PACKAGE})
 if(NOT packages)
@@ -58,10 +62,18 @@ foreach(package IN LISTS packages)
         string(APPEND failures "  ${name}.spdx.json: tool ${pname} has no package URL\n")
       endif()
       list(APPEND tools "${pname}")
+      string(JSON comment ERROR_VARIABLE no_comment GET "${json}" packages ${i} comment)
+      if(pname MATCHES "${COMPILER}" AND (no_comment OR NOT comment MATCHES "^(zig version|.* --version): [^ ]"))
+        string(APPEND failures "  ${name}.spdx.json: the compiler ${pname} without the version it gives\n")
+      endif()
     endif()
   endforeach()
   if(NOT described)
     string(APPEND failures "  ${name}.spdx.json does not describe ${name} and its SHA-256 ${sha256}\n")
+  endif()
+  lorimet_check_bill_files(differ "${package}" "${json}" "${package}.check")
+  if(differ)
+    string(APPEND failures "  ${name}.spdx.json does not list the files it ships:\n${differ}")
   endif()
   if(NOT tools MATCHES "${COMPILER}")
     string(APPEND failures "  ${name}.spdx.json names no tool like '${COMPILER}' among: ${tools}\n")

@@ -5,11 +5,18 @@
 # CPack, as the package workflows make it), once unmodified and once after
 # changes to it. The release's own check (cmake/release_sboms.cmake) reads
 # the bills:
-#   unmodified  "built from git commit <HEAD>", no mark, and the release takes
-#               it (and refuses it for another commit, or without its bill);
+#   unmodified  "built from git commit <HEAD>", no mark; the bill lists each
+#               file that tar lists in the package; the release takes it
+#               (and refuses it for another commit, without its bill, without
+#               its .sha256, or with a bill whose file list or one file's
+#               SHA-256 is not the package's, its own .sha256 made anew);
 #               what the suite leaves in a tree (the build folder, the npm
-#               folders, put-aside files) is ignored and changes nothing, and
+#               folders, .cache) is ignored and changes nothing, and
 #               neither does the build folder where it is not ignored
+#   hidden      edits that git's status does not show: a shipped header
+#               changed and marked skip-worktree, another changed and marked
+#               assume-unchanged, and a header that .git/info/exclude hides:
+#               the mark, the three listed, and the release refuses it
 #   modified    the mark, and the files that the build read differently from
 #               the commit listed, sorted, each with what differs; a change
 #               staged and then undone in the working tree is none; the
@@ -49,7 +56,7 @@ string(STRIP "${git_output}" commit)
 
 # What a run of the suite leaves in a checkout, which must not count.
 foreach(ignored build/stray.o tools/zig/node_modules/stray.js tools/workflow-lint/node_modules/stray.js
-                tools/.put-aside/stray .cache/stray)
+                .cache/stray)
   file(WRITE "${tree}/${ignored}" "left by a run\n")
 endforeach()
 
@@ -135,6 +142,88 @@ file(RENAME "${packages}/elsewhere.spdx.json" "${bill}")
 if(NOT rc OR NOT output MATCHES "tar.gz: no bill of materials beside it")
   string(APPEND failures "  unmodified: the release takes a package without its bill:\n${output}\n")
 endif()
+# The bill lists what tar lists, each file that is not a folder.
+file(GLOB archive "${packages}/*.tar.gz")
+execute_process(COMMAND tar -tzf "${archive}" OUTPUT_VARIABLE members RESULT_VARIABLE rc)
+string(REGEX REPLACE "[^\n]*/\n" "" members "${members}")
+string(STRIP "${members}" members)
+string(REPLACE "\n" ";./" members "./${members}")
+list(SORT members)
+string(JSON count LENGTH "${json}" files)
+math(EXPR last "${count} - 1")
+set(named "")
+foreach(i RANGE ${last})
+  string(JSON name GET "${json}" files ${i} fileName)
+  list(APPEND named "${name}")
+endforeach()
+list(SORT named)
+if(rc OR NOT named STREQUAL members OR count LESS 10)
+  string(APPEND failures "  unmodified: the bill lists\n${named}\n  and tar\n${members}\n")
+endif()
+# No .sha256 beside the package.
+file(RENAME "${archive}.sha256" "${archive}.sum")
+release(rc output ${commit})
+file(RENAME "${archive}.sum" "${archive}.sha256")
+if(NOT rc OR NOT output MATCHES "tar.gz: no [^ ]*[.]tar[.]gz[.]sha256 beside it")
+  string(APPEND failures "  unmodified: the release takes a package without its .sha256:\n${output}\n")
+endif()
+# A bill whose files are not the package's: one file's SHA-256 changed, then
+# one file left out, each with the bill's .sha256 made anew.
+string(JSON first_sum GET "${json}" files 0 checksums 1 checksumValue)
+string(JSON first_name GET "${json}" files 0 fileName)
+string(REGEX REPLACE "." "0" zeros "${first_sum}")
+string(JSON changed SET "${json}" files 0 checksums 1 checksumValue "\"${zeros}\"")
+string(JSON dropped REMOVE "${json}" files 0)
+foreach(tampered changed dropped)
+  file(WRITE "${bill}" "${${tampered}}")
+  file(SHA256 "${bill}" bill_sum)
+  get_filename_component(bill_name "${bill}" NAME)
+  file(WRITE "${bill}.sha256" "${bill_sum}  ${bill_name}\n")
+  release(rc output ${commit})
+  if(NOT rc OR NOT output MATCHES "does not list the files it ships:.*${first_name}")
+    string(APPEND failures "  unmodified: the release takes a bill with a file ${tampered}:\n${output}\n")
+  endif()
+endforeach()
+file(WRITE "${bill}" "${json}")
+file(SHA256 "${bill}" bill_sum)
+file(WRITE "${bill}.sha256" "${bill_sum}  ${bill_name}\n")
+release(rc output ${commit})
+if(rc)
+  string(APPEND failures "  unmodified: the release refuses the bill written back:\n${output}\n")
+endif()
+
+# Hidden: edits that git status does not show.
+file(APPEND "${tree}/include/quorvel/lorimet/frame.hpp" "// hidden by skip-worktree\n")
+git(update-index --skip-worktree include/quorvel/lorimet/frame.hpp)
+file(APPEND "${tree}/include/quorvel/lorimet/capture.hpp" "// hidden by assume-unchanged\n")
+git(update-index --assume-unchanged include/quorvel/lorimet/capture.hpp)
+file(WRITE "${tree}/include/quorvel/lorimet/hidden.hpp" "// hidden by an exclude rule\n")
+file(APPEND "${tree}/.git/info/exclude" "hidden.hpp\n")
+git(status --porcelain -- include)
+if(NOT git_output STREQUAL "")
+  message(FATAL_ERROR "git status shows the hidden edits: ${git_output}")
+endif()
+package(json)
+source_fields("${json}" info comment)
+set(expected "modified: the files that differ from git commit ${commit}, by their bytes (the commit's files \
+changed or deleted in the working tree; files not in the commit that git does not ignore, or that the package ships):
+modified include/quorvel/lorimet/capture.hpp
+modified include/quorvel/lorimet/frame.hpp
+ignored include/quorvel/lorimet/hidden.hpp")
+if(NOT info MATCHES "^built from git commit ${commit}, modified: .* 3 files" OR NOT comment STREQUAL expected)
+  string(APPEND failures "  hidden: the bill says '${info}' and lists\n${comment}\n  and not\n${expected}\n")
+endif()
+release(rc output ${commit})
+if(NOT rc OR NOT output MATCHES "modified tree")
+  string(APPEND failures "  hidden: the release takes it:\n${output}\n")
+endif()
+git(update-index --no-skip-worktree include/quorvel/lorimet/frame.hpp)
+git(update-index --no-assume-unchanged include/quorvel/lorimet/capture.hpp)
+foreach(header frame capture)
+  execute_process(COMMAND "${GIT}" -C "${tree}" show HEAD:include/quorvel/lorimet/${header}.hpp
+                  OUTPUT_FILE "${tree}/include/quorvel/lorimet/${header}.hpp" COMMAND_ERROR_IS_FATAL ANY)
+endforeach()
+file(REMOVE "${tree}/include/quorvel/lorimet/hidden.hpp")
 
 # Modified: a header that the package ships changed, a file deleted, one
 # added to the index, one untracked (with a space in its name), and a change
@@ -148,8 +237,8 @@ file(READ "${tree}/README.md" readme)
 file(APPEND "${tree}/README.md" "staged, then undone\n")
 git(add README.md)
 file(WRITE "${tree}/README.md" "${readme}")
-set(expected "modified: the files of the tree that differ from git commit ${commit}, what the build read \
-(tracked files changed, untracked files that git does not ignore):
+set(expected "modified: the files that differ from git commit ${commit}, by their bytes (the commit's files \
+changed or deleted in the working tree; files not in the commit that git does not ignore, or that the package ships):
 deleted CHANGELOG.md
 added docs/staged.md
 modified include/quorvel/lorimet/frame.hpp

@@ -9,7 +9,9 @@
 #     (persist-credentials: false on each);
 #   - the workflow grants nothing by default (permissions: {} at the top):
 #     each job asks for what it needs;
-#   - what a step installs from Chocolatey is pinned to a version.
+#   - what a step installs from Chocolatey is pinned to a version;
+#   - where a job attests build provenance, it attests every package and
+#     every bill of materials (dist/*.zip, *.tar.gz, *.deb, *.spdx.json).
 #
 #   cmake -DWORKFLOWS=a.yml;b.yml -DDEPENDABOT=.github/dependabot.yml -P this
 include("${CMAKE_CURRENT_LIST_DIR}/../script_support.cmake")
@@ -61,6 +63,15 @@ foreach(workflow IN LISTS WORKFLOWS)
     string(APPEND failures "  ${name}: ${unsafe} of ${checkouts} checkouts keep the token (no persist-credentials: false)\n")
   endif()
   file(READ "${workflow}" text)
+  string(REGEX MATCHALL "attest-build-provenance@[^\n]*\n( +[^\n]*\n)+" attests "${text}")
+  foreach(attest IN LISTS attests)
+    foreach(subject dist/*.zip dist/*.tar.gz dist/*.deb dist/*.spdx.json)
+      string(REGEX REPLACE "[.*]" "[\\0]" pattern "${subject}")
+      if(NOT attest MATCHES "\n +${pattern}\n")
+        string(APPEND failures "  ${name}: the provenance attestation leaves out ${subject}\n")
+      endif()
+    endforeach()
+  endforeach()
   if(NOT text MATCHES "\npermissions: {}\n")
     string(APPEND failures "  ${name}: the workflow's default permissions are not {}\n")
   endif()
