@@ -63,7 +63,7 @@ chmod 755 "$scratch/bin/reprotest"
 for tool in disorderfs faketime diffoscope fakeroot; do
   command -v "$tool" >/dev/null || ln -s /bin/false "$scratch/bin/$tool"
 done
-if ! "$source/tests/packages/reproducible.sh" prepared "$(id -u)"; then
+if ! "$source/tools/setup-machine" --check --reproducible "$(id -u)" >/dev/null; then
   echo "SKIPPED: this machine is not prepared for the check (as root: tools/setup-machine --reproducible $(id -u))"
   [ "${CI:-}" != true ] || { echo "CI=true: a skipped check is a failure"; exit 1; }
   exit 77
