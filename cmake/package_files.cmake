@@ -5,11 +5,13 @@
 #
 # A .tar.gz or .zip ships its members; a .deb the members of its data.tar.*
 # (what dpkg installs, not its control files). Each is named by its path in
-# the package, "./" first, as SPDX names files; a symbolic link by the file
-# it leads to, whose bytes it gives.
+# the package, "./" first, as SPDX names files. A symbolic link is shipped as
+# a link (the -dev package's libfoo.so leads to a file of the runtime
+# package): its checksums are those of the path that it holds.
 
 # lorimet_package_files(OUT PACKAGE WORK): OUT is the sorted list of
-# "<path>|<sha256>|<sha1>" of each file that PACKAGE ships. The package is
+# "<path>|<sha256>|<sha1>|<link>" of each file that PACKAGE ships, where
+# <link> is the path that a symbolic link holds, and empty for a file. The package is
 # unpacked into the folder WORK, which is made anew and removed afterwards.
 function(lorimet_package_files out package work)
   file(REMOVE_RECURSE "${work}")
@@ -38,9 +40,16 @@ function(lorimet_package_files out package work)
   list(SORT paths)
   set(files "")
   foreach(path IN LISTS paths)
-    file(SHA256 "${root}/${path}" sha256)
-    file(SHA1 "${root}/${path}" sha1)
-    list(APPEND files "./${path}|${sha256}|${sha1}")
+    if(IS_SYMLINK "${root}/${path}")
+      file(READ_SYMLINK "${root}/${path}" link)
+      string(SHA256 sha256 "${link}")
+      string(SHA1 sha1 "${link}")
+    else()
+      set(link "")
+      file(SHA256 "${root}/${path}" sha256)
+      file(SHA1 "${root}/${path}" sha1)
+    endif()
+    list(APPEND files "./${path}|${sha256}|${sha1}|${link}")
   endforeach()
   file(REMOVE_RECURSE "${work}")
   set(${out} "${files}" PARENT_SCOPE)

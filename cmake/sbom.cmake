@@ -270,8 +270,9 @@ function(sbom_write package)
   lorimet_package_files(shipped "${package}" "${package}.files")
   sbom_source(source_info "${created}" "${shipped}")
 
-  # The files, each with its SHA-256 and the SHA-1 that SPDX asks for, and
-  # the package's verification code made from those (SPDX 2.3, 7.9).
+  # The files, each with its SHA-256 and the SHA-1 that SPDX asks for (a
+  # link's are those of the path it holds), and the package's verification
+  # code made from those (SPDX 2.3, 7.9).
   set(files "")
   set(sha1s "")
   set(n 0)
@@ -281,14 +282,19 @@ function(sbom_write package)
     list(GET entry 0 path)
     list(GET entry 1 file_sha256)
     list(GET entry 2 file_sha1)
+    list(GET entry 3 link)
     list(APPEND sha1s "${file_sha1}")
     sbom_json(path "${path}")
+    if(link)
+      sbom_json(link "${link}")
+      set(link "\"comment\": \"a symbolic link to ${link}; its checksums are those of that path\", ")
+    endif()
     if(n GREATER 1)
       string(APPEND files ",\n")
     endif()
     string(APPEND files "    {\"SPDXID\": \"SPDXRef-File-${n}\", \"fileName\": \"${path}\",
       \"checksums\": [{\"algorithm\": \"SHA1\", \"checksumValue\": \"${file_sha1}\"}, {\"algorithm\": \"SHA256\", \"checksumValue\": \"${file_sha256}\"}],
-      \"licenseConcluded\": \"NOASSERTION\", \"copyrightText\": \"NOASSERTION\"}")
+      ${link}\"licenseConcluded\": \"NOASSERTION\", \"copyrightText\": \"NOASSERTION\"}")
   endforeach()
   set(file_count ${n})
   list(SORT sha1s)
