@@ -24,6 +24,7 @@ set -eu
 for need in /usr/lib/wine/wine64 /usr/lib/wine/wineserver64 "$(command -v x86_64-w64-mingw32-g++-posix || echo mingw-w64)"; do
   [ -x "$need" ] || {
     echo "SKIPPED: no $need (tools/run-tests windows-x64 installs it)"
+    [ -z "${QUORVEL_LORIMET_SKIPPED:-}" ] || echo "tools.interrupt: no $need" >>"$QUORVEL_LORIMET_SKIPPED"
     [ "${CI:-}" != true ] || { echo "CI=true: a skipped check is a failure"; exit 1; }
     exit 77
   }

@@ -23,6 +23,9 @@
 # skipped     plain; dpkg-query says that      run-tests linux-arm64     pass, SKIPPED, never "All checks
 #             g++-aarch64-linux-gnu is         (and with CI=true)        ran and passed"; with CI=true fail
 #             missing, apt-get fails
+# test_skipped plain; cmake writes down a      run-tests release         the same, the test named at the end
+#             test left out, as a test that    (and with CI=true)
+#             cannot find its tool does
 # and in every case, the neighbour's canary is still there.
 set -eu
 source=$(realpath "$1")
@@ -54,7 +57,7 @@ expect_refusal() {
   esac
 }
 
-for case in newline home tmpdir spaces skipped; do
+for case in newline home tmpdir spaces skipped test_skipped; do
   work=$scratch/$case
   checkout=$work/checkout home=$work/home tmp=$work/tmp
   case $case in
@@ -69,6 +72,12 @@ for case in newline home tmpdir spaces skipped; do
   git -C "$source" ls-files -z | (cd "$source" && tar --null -T - -cf -) | tar -xf - -C "$checkout"
   # Only a plain run sees the stand-in dpkg-query.
   [ "$case" != skipped ] || cp "$scratch/bin/dpkg-query.missing" "$work/dpkg-query"
+  if [ "$case" = test_skipped ]; then
+    # shellcheck disable=SC2016 # the stand-in's own variables
+    printf '#!/bin/sh\necho "a.test: left out, a stand-in" >>"$QUORVEL_LORIMET_SKIPPED"\nexec %s "$@"\n' \
+      "$(command -v cmake)" >"$work/cmake"
+    chmod 755 "$work/cmake"
+  fi
   run() { (cd "$checkout/docs" && HOME=$home TMPDIR=$tmp PATH="$work:$scratch/bin:$PATH" "$@"); }
   case $case in
     newline) expect_refusal "the checkout" run ../tools/run-tests release ;;
@@ -85,17 +94,19 @@ for case in newline home tmpdir spaces skipped; do
         run env -u CI ../tools/run-tests release >"$work/run.log" 2>&1 ||
           fail "run $n failed: $(tail -5 "$work/run.log")"
       done ;;
-    skipped)
+    skipped | test_skipped)
+      step=linux-arm64 said='^SKIPPED: linux-arm64'
+      [ "$case" = skipped ] || step=release said='^  a.test: left out, a stand-in$'
       rc=0
-      run env -u CI ../tools/run-tests linux-arm64 >"$work/run.log" 2>&1 || rc=$?
+      run env -u CI ../tools/run-tests $step >"$work/run.log" 2>&1 || rc=$?
       [ "$rc" = 0 ] || fail "the run failed ($rc): $(tail -5 "$work/run.log")"
-      grep -q '^SKIPPED: linux-arm64' "$work/run.log" || fail "nothing was skipped: $(tail -5 "$work/run.log")"
+      grep -q "$said" "$work/run.log" || fail "nothing was said skipped: $(tail -5 "$work/run.log")"
       ! grep -q 'All checks ran and passed' "$work/run.log" || fail "it says that all checks ran and passed"
-      if run env CI=true ../tools/run-tests linux-arm64 >"$work/ci.log" 2>&1; then fail "with CI=true, it passed"; fi
+      if run env CI=true ../tools/run-tests $step >"$work/ci.log" 2>&1; then fail "with CI=true, it passed"; fi
       ! grep -q 'All checks ran and passed' "$work/ci.log" || fail "with CI=true, it says that all checks ran" ;;
   esac
   [ "$(cat "$work/clone/build/canary.txt" 2>/dev/null)" = canary ] || fail "the neighbour's build/ lost its file"
-  [ "$case" = spaces ] || [ "$case" = skipped ] || [ ! -e "$checkout/build" ] || fail "a build/ was made"
+  case $case in newline | home | tmpdir) [ ! -e "$checkout/build" ] || fail "a build/ was made" ;; esac
 done
 
 [ "$failures" -eq 0 ] || exit 1

@@ -17,9 +17,11 @@
 # its user id in /tmp, /var/tmp or /dev/shm.
 #
 # The rehearsal clones SOURCE's commit (HEAD), not its working tree. It
-# makes an account, so it needs the machine's root; elsewhere it is skipped,
-# also with CI=true: CI's run is root's, and the rehearsal's own account,
-# which has CI=true handed on, runs the suite as a user.
+# makes an account, so it needs the machine's root; elsewhere it does not
+# apply, and is skipped as a test that cannot apply (not a check left out for
+# want of a tool: not written down for tools/run-tests, and also with
+# CI=true): CI's run is root's, and the rehearsal's own account, which has
+# CI=true handed on, runs the suite as a user.
 set -eu
 if [ "$(id -u)" != 0 ] || [ "$(awk '{ print $1, $2, $3 }' /proc/self/uid_map)" != "0 0 4294967295" ]; then
   echo "SKIPPED: makes an account: needs the machine's root"

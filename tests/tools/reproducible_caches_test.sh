@@ -65,6 +65,8 @@ for tool in disorderfs faketime diffoscope fakeroot; do
 done
 if ! "$source/tools/setup-machine" --check --reproducible "$(id -u)" >/dev/null; then
   echo "SKIPPED: this machine is not prepared for the check (as root: tools/setup-machine --reproducible $(id -u))"
+  [ -z "${QUORVEL_LORIMET_SKIPPED:-}" ] ||
+    echo "tools.reproducible_caches: the machine is not prepared for the check" >>"$QUORVEL_LORIMET_SKIPPED"
   [ "${CI:-}" != true ] || { echo "CI=true: a skipped check is a failure"; exit 1; }
   exit 77
 fi
