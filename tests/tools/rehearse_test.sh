@@ -1,6 +1,6 @@
 #!/bin/sh
-# shellcheck disable=SC2046 # account_of gives two words: the name and the user id
 # SPDX-License-Identifier: MIT
+# shellcheck disable=SC2046 # account_of gives two words: the name and the user id
 # tools/rehearse runs README's two commands as a new account, and leaves
 # nothing of the account behind: whole or interrupted.
 #
