@@ -5,8 +5,8 @@
 #
 #   runtime        the versioned shared library, or the DLL
 #   development    headers (with the version.hpp that the build writes),
-#                  link name, import library or archive, CMake package,
-#                  pkg-config file
+#                  link name, import library or archive, the DLL's PDB
+#                  (beside the DLL), CMake package, pkg-config file
 #   documentation  the licence and the README
 #
 #   cmake -DBUILD=... -DCONFIG=... -DWORK=... -DLIBDIR=lib -DSHARED=ON|OFF
@@ -33,7 +33,7 @@ endfunction()
 string(REPLACE "." "[.]" libdir "${LIBDIR}")
 if(WINDOWS)
   set(runtime_pattern "^bin/[^/]+[.]dll$")
-  set(development_pattern "^(include/.+|${libdir}/[^/]+[.](lib|a|pdb)|${libdir}/cmake/quorvel_lorimet/[^/]+|${libdir}/pkgconfig/quorvel_lorimet_noop(_header)?[.]pc)$")
+  set(development_pattern "^(include/.+|bin/[^/]+[.]pdb|${libdir}/[^/]+[.](lib|a)|${libdir}/cmake/quorvel_lorimet/[^/]+|${libdir}/pkgconfig/quorvel_lorimet_noop(_header)?[.]pc)$")
   set(documentation_pattern "^(LICENSE|README[.]md)$")
 else()
   set(runtime_pattern "^${libdir}/libquorvel_lorimet_noop[.]so[.][0-9]+[.][0-9]+([.][0-9]+)?$")
