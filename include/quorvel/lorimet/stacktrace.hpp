@@ -20,7 +20,11 @@
 //                             trace none
 //
 // The migration is mechanical: std:: becomes quorvel::lorimet:: before
-// to_string too, which also takes everything std::to_string does.
+// to_string too, which also takes everything std::to_string does. Code under
+// `using namespace std;` keeps it and adds using-declarations of
+// basic_stacktrace, stacktrace and stacktrace_entry, and names
+// quorvel::lorimet::pmr::stacktrace in full: a using-directive of this
+// namespace would make `pmr` ambiguous.
 //
 // The contracts are those of the headers named; README lists where they
 // differ from the standard's.
