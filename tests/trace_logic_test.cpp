@@ -2,8 +2,9 @@
 // The trace type's own logic, over a scripted back-end that hands out frames
 // (support/scripted_backend.cpp): capture in growing requests, skip and depth
 // (to past the top of the stack), a back-end that reports too much, access,
-// comparison, text in one call, dumps, streams, and memory: none for a dump,
-// and what happens when captured frames cannot be allocated.
+// comparison, text in one call, dumps, streams, an empty entry's answers,
+// and memory: none for a dump, and what happens when captured frames cannot
+// be allocated.
 #include <cstdint>
 #include <functional>
 #include <iomanip>
@@ -25,6 +26,7 @@ namespace {
 using lorimet_tests::counted_memory;
 using lorimet_tests::scripted_backend;
 using quorvel::lorimet::frame;
+using quorvel::lorimet::stacktrace_entry;
 using quorvel::lorimet::trace;
 using call = scripted_backend::collect_call;
 
@@ -167,6 +169,50 @@ TEST(trace_text, streams_as_its_text_does) {
     as_text << "[" << std::setw(static_cast<int>(c.width)) << to_string(captured[0]) << 42 << "]";
     EXPECT_EQ(out.str(), as_text.str());
   }
+}
+
+// An entry that holds no frame answers its queries, its text and its stream
+// itself, "" and 0, with no call of the back-end; an entry that holds one
+// asks the back-end, once. A frame's own operations ask the back-end for
+// every frame, an empty one too.
+TEST(trace_entry, an_empty_one_answers_without_the_back_end) {
+  scripted_backend& backend = scripted_backend::with_stack(3);
+  const stacktrace_entry captured = trace::current()[0];  // 0x1010
+  const stacktrace_entry none;
+  struct {
+    const char* what;
+    std::string (*ask)(const stacktrace_entry&);
+    std::string of_none, of_captured;
+  } const cases[] = {
+      {"description()", [](const stacktrace_entry& e) { return e.description(); }, "",
+       "function_4112"},
+      {"source_file()", [](const stacktrace_entry& e) { return e.source_file(); }, "",
+       "scripted.cpp"},
+      {"source_line()", [](const stacktrace_entry& e) { return std::to_string(e.source_line()); },
+       "0", "258"},
+      {"to_string()", [](const stacktrace_entry& e) { return to_string(e); }, "", "frame 4112"},
+      {"operator<<",
+       [](const stacktrace_entry& e) {
+         std::ostringstream out;
+         out << e;
+         return out.str();
+       },
+       "", "frame 4112"},
+  };
+  for (const auto& c : cases) {
+    backend.frame_calls = 0;
+    EXPECT_EQ(c.ask(none), c.of_none) << c.what;
+    EXPECT_EQ(backend.frame_calls, 0) << c.what;
+    EXPECT_EQ(c.ask(captured), c.of_captured) << c.what;
+    EXPECT_EQ(backend.frame_calls, 1) << c.what;
+  }
+  const frame& empty_frame = none;
+  backend.frame_calls = 0;
+  EXPECT_EQ(empty_frame.name(), "function_0");
+  EXPECT_EQ(empty_frame.source_file(), "scripted.cpp");
+  EXPECT_EQ(empty_frame.source_line(), 1u);
+  EXPECT_EQ(to_string(empty_frame), "frame 0");
+  EXPECT_EQ(backend.frame_calls, 4);
 }
 
 TEST(trace_dump, hands_over_the_entries) {

@@ -17,16 +17,23 @@ scripted_backend& scripted_backend::get() {
 namespace quorvel {
 namespace lorimet {
 
-// What a frame says of itself: made up from its address.
+// What a frame says of itself: made up from its address, also for an
+// empty frame; each call counted.
 std::string frame::name() const noexcept {
+  ++lorimet_tests::scripted_backend::get().frame_calls;
   return "function_" + std::to_string(reinterpret_cast<std::uintptr_t>(address()));
 }
-std::string frame::source_file() const noexcept { return "scripted.cpp"; }
+std::string frame::source_file() const noexcept {
+  ++lorimet_tests::scripted_backend::get().frame_calls;
+  return "scripted.cpp";
+}
 std::size_t frame::source_line() const noexcept {
-  return reinterpret_cast<std::uintptr_t>(address()) / 16;
+  ++lorimet_tests::scripted_backend::get().frame_calls;
+  return reinterpret_cast<std::uintptr_t>(address()) / 16 + 1;
 }
 
 std::string to_string(const frame& f) noexcept {
+  ++lorimet_tests::scripted_backend::get().frame_calls;
   return "frame " + std::to_string(reinterpret_cast<std::uintptr_t>(f.address()));
 }
 

@@ -29,6 +29,9 @@ struct scripted_backend {
   std::size_t overreport = 0;
   std::vector<collect_call> collect_calls;
   int to_string_calls = 0;
+  // Calls of the frame operations: name(), source_file(), source_line() and
+  // to_string(const frame&).
+  int frame_calls = 0;
   const void* dumped_to = nullptr;
   std::vector<const void*> dumped;
 
