@@ -6,7 +6,7 @@
 #
 #   cmake -DLIBRARY=... -DEXPECTED=exports.txt -DSIZE_TYPE="unsigned long"
 #         -DSONAME=... -DNM=nm -DREADELF=readelf -P this
-include("${CMAKE_CURRENT_LIST_DIR}/script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/script_support.cmake")
 lorimet_require_defined(LIBRARY EXPECTED SIZE_TYPE SONAME NM READELF)
 include("${CMAKE_CURRENT_LIST_DIR}/export_names.cmake")
 set(failures "")

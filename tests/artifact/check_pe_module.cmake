@@ -25,7 +25,7 @@
 #         -DEXPECTED=exports.txt -DSIZE_TYPE="unsigned long long"
 #         [-DIMPORTS=imports.txt [-DCONFIGURATION=debug] [-DPDB=x.pdb]] -DREADOBJ=llvm-readobj -DOBJDUMP=llvm-objdump
 #         [-DCXXFILT=llvm-cxxfilt] -P this
-include("${CMAKE_CURRENT_LIST_DIR}/script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/script_support.cmake")
 lorimet_require_defined(LIBRARY MODULE_NAME MACHINE EXPECTED SIZE_TYPE READOBJ OBJDUMP)
 include("${CMAKE_CURRENT_LIST_DIR}/export_names.cmake")
 set(failures "")

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "quorvel/lorimet.hpp"
-#include "support/guarded_page.hpp"
+#include "guarded_page.hpp"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #
 #   cmake -DOBJDUMP=llvm-objdump [-DCXXFILT=llvm-cxxfilt | -DNAMES=MSVC]
 #         -DFORMAT=ELF|PE -DLIBRARY=... -DFLOOR=... -P this
-include("${CMAKE_CURRENT_LIST_DIR}/../script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/script_support.cmake")
 include("${CMAKE_CURRENT_LIST_DIR}/operations.cmake")
-include("${CMAKE_CURRENT_LIST_DIR}/../export_names.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../artifact/export_names.cmake")
 lorimet_require_defined(OBJDUMP FORMAT LIBRARY FLOOR)
 if(NOT NAMES)
   set(NAMES GNU)

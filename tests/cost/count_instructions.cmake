@@ -6,7 +6,7 @@
 #
 #   cmake -DVALGRIND=valgrind -DANNOTATE=callgrind_annotate -DDRIVER=call_each
 #         -DCALLS=1000 -DOUT=callgrind.out -P this
-include("${CMAKE_CURRENT_LIST_DIR}/../script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/script_support.cmake")
 lorimet_require_defined(VALGRIND ANNOTATE DRIVER CALLS OUT)
 
 lorimet_run(_ "${VALGRIND}" --tool=callgrind --callgrind-out-file=${OUT} --dump-instr=no

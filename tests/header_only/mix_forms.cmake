@@ -11,7 +11,7 @@
 #     namespace, so nothing links that would misbehave.
 #
 #   cmake -DCXX=c++ -DINCLUDE=... -DNM=llvm-nm -DWORK=... -P this
-include("${CMAKE_CURRENT_LIST_DIR}/../script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/script_support.cmake")
 lorimet_require_defined(CXX INCLUDE NM WORK)
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")

@@ -6,9 +6,9 @@
 # byte for byte. On a difference, diffoscope's report names the file and the
 # field; it is kept in build/reprotest/.
 #
-#   tests/packages/reproducible.sh [COMMIT] [-- WORKFLOW...]
-#   tests/packages/reproducible.sh prepared OWNER   exit 0 where prepare has nothing to do
-#   tests/packages/reproducible.sh prepare OWNER    (as root) set up what the check varies,
+#   tests/package/reproducible.sh [COMMIT] [-- WORKFLOW...]
+#   tests/package/reproducible.sh prepared OWNER   exit 0 where prepare has nothing to do
+#   tests/package/reproducible.sh prepare OWNER    (as root) set up what the check varies,
 #                                                   for a check run by the user id OWNER
 #
 # COMMIT is HEAD by default; WORKFLOW narrows tools/package to some of the

@@ -5,7 +5,7 @@
 # (without_exceptions.cpp) before it and after it; runs each program.
 #
 #   cmake -DCXX=... [-DCXX_FLAGS=...] -DLEVEL=-O0|-O2 -DINCLUDE=... -DWORK=... -P this
-include("${CMAKE_CURRENT_LIST_DIR}/../script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/script_support.cmake")
 lorimet_require_defined(CXX LEVEL INCLUDE WORK)
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")

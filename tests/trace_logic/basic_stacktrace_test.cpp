@@ -15,8 +15,8 @@
 #include <gtest/gtest.h>
 
 #include "quorvel/lorimet/stacktrace.hpp"
-#include "support/counted_memory.hpp"
-#include "support/scripted_backend.hpp"
+#include "counted_memory.hpp"
+#include "scripted_backend.hpp"
 
 namespace {
 

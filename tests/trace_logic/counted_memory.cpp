@@ -4,7 +4,7 @@
 // whichever form of delete gives it back. The non-throwing and array forms
 // call these, as the standard library's do; they are replaced too, since a
 // sanitizer's runtime brings forms of its own that would not.
-#include "support/counted_memory.hpp"
+#include "counted_memory.hpp"
 
 #include <cstdlib>
 #include <new>

@@ -3,7 +3,7 @@
 // capture hands out the entries of a scripted stack, and its text and dump
 // operations record what they were given. Linked into trace_logic_tests in
 // place of the null form, so that traces hold frames.
-#include "support/scripted_backend.hpp"
+#include "scripted_backend.hpp"
 
 namespace lorimet_tests {
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The trace type's own logic, over a scripted back-end that hands out frames
-// (support/scripted_backend.cpp): capture in growing requests, skip and depth
+// (scripted_backend.cpp): capture in growing requests, skip and depth
 // (to past the top of the stack), a back-end that reports too much, access,
 // comparison, text in one call, dumps, streams, and memory: none for a dump,
 // and what happens when captured frames cannot be allocated.
@@ -16,9 +16,9 @@
 #include <gtest/gtest.h>
 
 #include "quorvel/lorimet/io.hpp"
-#include "support/capture_memory_cases.hpp"
-#include "support/counted_memory.hpp"
-#include "support/scripted_backend.hpp"
+#include "capture_memory_cases.hpp"
+#include "counted_memory.hpp"
+#include "scripted_backend.hpp"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <cstdio>
 
 #include "quorvel/lorimet/trace.hpp"
-#include "support/capture_memory_cases.hpp"
-#include "support/counted_memory.hpp"
-#include "support/scripted_backend.hpp"
+#include "capture_memory_cases.hpp"
+#include "counted_memory.hpp"
+#include "scripted_backend.hpp"
 
 int main() {
   using lorimet_tests::counted_memory;
