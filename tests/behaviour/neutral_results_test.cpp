@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Every operation gives its neutral result for every kind of argument, and
-// never touches the memory it is pointed at.
+// never touches the memory it is pointed at: null pointers, pointers into
+// pages that fault on any read (PROT_NONE) or on a write (guarded_page.hpp),
+// and the caller's own arrays, with counts from 0 to SIZE_MAX.
 #include <cstdint>
 #include <new>
 #include <string>

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The public trace type over the null form: every capture is empty, and
-// every use of it is the neutral one.
+// every use of it is the neutral one: streamed, an empty text, padded to a
+// width set with its fill and adjustfield, and the width used up.
 #include <functional>
 #include <iomanip>
 #include <sstream>

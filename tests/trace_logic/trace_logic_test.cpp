@@ -2,8 +2,12 @@
 // The trace type's own logic, over a scripted back-end that hands out frames
 // (scripted_backend.cpp): capture in growing requests, skip and depth
 // (to past the top of the stack), a back-end that reports too much, access,
-// comparison, text in one call, dumps, streams, and memory: none for a dump,
-// and what happens when captured frames cannot be allocated.
+// comparison (ordering and hashing), text in one call, dumps, streams, and
+// memory: none for a dump, even under an allocator that fails, and when
+// captured frames cannot be allocated, an empty trace that gives back all it
+// took, also for a block of exactly the frames it holds. Streamed traces and
+// entries are compared with their to_string() streamed under the same width,
+// fill and adjustfield.
 #include <cstdint>
 #include <functional>
 #include <iomanip>

@@ -3,7 +3,9 @@
 # -fno-exceptions linked before, and after, a unit that catches at()'s
 # std::out_of_range, at -O0 (so that at() and what it calls stay out of line
 # and the linker keeps one unit's definition); the program must catch it in
-# both link orders.
+# both link orders. The preprocessed comparison (../same_definitions.cmake)
+# cannot see what differs inside the standard library's own inline
+# functions; this can.
 #
 #   cmake -DCXX=... [-DCXX_FLAGS=...] -DINCLUDE=... -DWORK=... -P this
 include("${CMAKE_CURRENT_LIST_DIR}/../../../cmake/script_support.cmake")
