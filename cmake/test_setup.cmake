@@ -64,10 +64,9 @@ else()
   set(_sanitized TRUE)
 endif()
 
-
-
 # lorimet_add_program_test(NAME TARGET [GTEST]): a test program, run through
-# the runner where there is one. GoogleTest programs have their cases listed
+# the runner where there is one (_runner_fixture, which runner/ sets for
+# the folders added after it). GoogleTest programs have their cases listed
 # one by one, except through a runner, where that would start it once per case.
 # The cases GoogleTest lists are labelled here, as the rest are at the end
 # (tests/tiers/tiers.cmake), by their name.
