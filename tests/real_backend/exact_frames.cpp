@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Exact frames under a real back-end (backend.cpp): the first frame of
 // current() is the function that called it, current(n) starts n frames
-// further out, and no frame of the trace type's own appears, for trace and
+// further out (current(0, 1) holds that one frame; 100 frames of one
+// function deep, past the first request of 64, all 100 come first), and no
+// frame of the trace type's own appears, for trace and
 // stacktrace and a trace of an allocator of the program's own, in each form
 // of current(). Frames are named by dladdr() (the program is linked with
 // -rdynamic): a return address lies within the function that made the call.

@@ -1,6 +1,6 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
-# tests/packages/reproducible.sh gives each of its two builds a Zig cache of
+# tests/package/reproducible.sh gives each of its two builds a Zig cache of
 # the build's own: made new, empty, owned by the user who builds, mode 0700,
 # and nothing that the check makes is writable by everyone.
 #
@@ -63,14 +63,14 @@ chmod 755 "$scratch/bin/reprotest"
 for tool in disorderfs faketime diffoscope fakeroot; do
   command -v "$tool" >/dev/null || ln -s /bin/false "$scratch/bin/$tool"
 done
-if ! "$source/tests/packages/reproducible.sh" prepared "$(id -u)"; then
-  echo "SKIPPED: this machine is not prepared for the check (as root: tests/packages/reproducible.sh prepare $(id -u))"
+if ! "$source/tests/package/reproducible.sh" prepared "$(id -u)"; then
+  echo "SKIPPED: this machine is not prepared for the check (as root: tests/package/reproducible.sh prepare $(id -u))"
   [ "${CI:-}" != true ] || { echo "CI=true: a skipped check is a failure"; exit 1; }
   exit 77
 fi
 : >"$scratch/log"
 chmod 666 "$scratch/log"
-if ! output=$(LOG=$scratch/log PATH="$scratch/bin:$PATH" "$source/tests/packages/reproducible.sh" 2>&1); then
+if ! output=$(LOG=$scratch/log PATH="$scratch/bin:$PATH" "$source/tests/package/reproducible.sh" 2>&1); then
   echo "FAILED: the check failed:"; echo "$output" | tail -10; exit 1
 fi
 
