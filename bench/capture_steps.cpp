@@ -2,13 +2,12 @@
 // How many frames a back-end walks to capture a trace, for stacks of
 // growing depth: the trace type (trace.hpp) over a model of an unwinder
 // that walks the stack from its top on every request, past the frames it
-// skips to those it stores. Linked in place of the library. The counters
-// give steps per captured frame, and requests: linear capture keeps the
-// first near a constant however deep the stack.
+// skips to those it stores, with the null form's other operations
+// (tests/real_backend/null_remainder.cpp). Linked in place of the library. The
+// counters give steps per captured frame, and requests: linear capture keeps
+// the first near a constant however deep the stack.
 #include <cstddef>
 #include <cstdint>
-#include <string>
-#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -34,10 +33,6 @@ std::size_t this_thread_frames::collect(const void** buffer, std::size_t skip,
   }
   return stored;
 }
-
-std::string to_string(const frame*, std::size_t) noexcept { return std::string(); }
-std::size_t dump(void*, const void* const*, std::size_t) noexcept { return 0; }
-std::size_t dump(const char*, const void* const*, std::size_t) noexcept { return 0; }
 
 }  // namespace detail
 }  // namespace lorimet

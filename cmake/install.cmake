@@ -4,7 +4,8 @@
 #                versioned shared library or the DLL
 #   development  what building against it needs: the headers, the link name,
 #                the import library or static archive (and for MSVC's ABI the
-#                DLL's PDB), the CMake package and the pkg-config file
+#                DLL's PDB, beside the DLL), the CMake package and the
+#                pkg-config file
 include(CMakePackageConfigHelpers)
 set(_cmake_dir "${CMAKE_INSTALL_LIBDIR}/cmake/quorvel_lorimet")
 
@@ -13,9 +14,10 @@ install(TARGETS quorvel_lorimet_noop quorvel_lorimet_noop_header EXPORT quorvel_
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime NAMELINK_COMPONENT development
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development)
 if(QUORVEL_LORIMET_MSVC_ABI AND QUORVEL_LORIMET_SHARED)
-  # The DLL's PDB, beside its import library: what a debugger needs to show
-  # the library's frames.
-  install(FILES $<TARGET_PDB_FILE:quorvel_lorimet_noop> DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  # The DLL's PDB, beside the DLL, where a debugger looks for it first (the
+  # DLL names it by file name alone): what it needs to show the library's
+  # frames.
+  install(FILES $<TARGET_PDB_FILE:quorvel_lorimet_noop> DESTINATION ${CMAKE_INSTALL_BINDIR}
           COMPONENT development)
 endif()
 if(TARGET quorvel_lorimet_noop_debug)
@@ -27,7 +29,7 @@ if(TARGET quorvel_lorimet_noop_debug)
   install(TARGETS quorvel_lorimet_noop_debug
     RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development)
-  install(FILES $<TARGET_PDB_FILE:quorvel_lorimet_noop_debug> DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  install(FILES $<TARGET_PDB_FILE:quorvel_lorimet_noop_debug> DESTINATION ${CMAKE_INSTALL_BINDIR}
           COMPONENT development)
   set(_debug_implib "\${_IMPORT_PREFIX}/${CMAKE_INSTALL_LIBDIR}/$<TARGET_LINKER_FILE_NAME:quorvel_lorimet_noop_debug>")
   set(_debug_dll "\${_IMPORT_PREFIX}/${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:quorvel_lorimet_noop_debug>")
@@ -58,23 +60,28 @@ install(FILES "${PROJECT_BINARY_DIR}/quorvel_lorimet-config.cmake"
   "${PROJECT_BINARY_DIR}/quorvel_lorimet-config-version.cmake"
   DESTINATION "${_cmake_dir}" COMPONENT development)
 
-# pkg-config: the link name is the library's file name without prefix/suffix.
-get_target_property(_link_name quorvel_lorimet_noop OUTPUT_NAME)
-if(NOT _link_name)
-  set(_link_name quorvel_lorimet_noop)
-endif()
+# pkg-config: the link name is the file name of the library that is linked
+# (for an MSVC build's, its configuration's) without prefix or suffix, and
+# the definitions are those that the target gives its users.
+set(_link_name "$<TARGET_LINKER_FILE_BASE_NAME:quorvel_lorimet_noop>")
 set(_pc_cflags "")
-if(NOT QUORVEL_LORIMET_SHARED)
-  set(_pc_cflags " -DQUORVEL_LORIMET_STATIC")
+get_target_property(_definitions quorvel_lorimet_noop INTERFACE_COMPILE_DEFINITIONS)
+if(_definitions)
+  foreach(_definition IN LISTS _definitions)
+    string(APPEND _pc_cflags " -D${_definition}")
+  endforeach()
 endif()
 # Relative to the .pc file's own folder, so an install tree can be moved.
 file(RELATIVE_PATH _pc_prefix "/p/${CMAKE_INSTALL_LIBDIR}/pkgconfig" "/p")
 string(REGEX REPLACE "/$" "" _pc_prefix "${_pc_prefix}")
-configure_file(cmake/quorvel_lorimet_noop.pc.in "${PROJECT_BINARY_DIR}/quorvel_lorimet_noop.pc" @ONLY)
+configure_file(cmake/quorvel_lorimet_noop.pc.in "${PROJECT_BINARY_DIR}/quorvel_lorimet_noop.pc.in" @ONLY)
+file(GENERATE OUTPUT "${PROJECT_BINARY_DIR}/pkgconfig/$<CONFIG>/quorvel_lorimet_noop.pc"
+     INPUT "${PROJECT_BINARY_DIR}/quorvel_lorimet_noop.pc.in")
 # The header-only form: flags, no library.
 configure_file(cmake/quorvel_lorimet_noop_header.pc.in "${PROJECT_BINARY_DIR}/quorvel_lorimet_noop_header.pc"
                @ONLY)
-install(FILES "${PROJECT_BINARY_DIR}/quorvel_lorimet_noop.pc" "${PROJECT_BINARY_DIR}/quorvel_lorimet_noop_header.pc"
+install(FILES "${PROJECT_BINARY_DIR}/pkgconfig/$<CONFIG>/quorvel_lorimet_noop.pc"
+  "${PROJECT_BINARY_DIR}/quorvel_lorimet_noop_header.pc"
   DESTINATION "${CMAKE_INSTALL_LIBDIR}/pkgconfig" COMPONENT development)
 
 # The licence and the README: at the top of a Windows install tree, where

@@ -2,10 +2,15 @@
 # The Windows DLL: its name, its entry point and how it is linked.
 #
 # The DLL's file name is built from tags, each after a hyphen:
-#   <name>-<toolset>-<threading>[-d]-<architecture>-<major>_<minor>.dll
-# for example quorvel_lorimet_noop-vc143-mt-a64-<major>_<minor>.dll; an MSVC
-# Debug build's is quorvel_lorimet_noop-vc143-mt-d-a64-<major>_<minor>.dll. Each tag can be set
-# from the cache; by default it is derived from the compiler and the target.
+#   <name>-<toolset>-<threading>[-<abi>]-<architecture>-<major>_<minor>.dll
+# for example quorvel_lorimet_noop-vc143-mt-a64-<major>_<minor>.dll. The ABI
+# tag is a run of letters in a fixed order, each for something the DLL was
+# built with: "s" a static C runtime, "g" the debug C runtime, "d" debug code
+# (_DEBUG); a DLL built with none of them has no ABI tag. An MSVC Debug
+# build's DLL is therefore quorvel_lorimet_noop-vc143-mt-gd-a64-<major>_<minor>.dll.
+# The ABI tag is derived from what the build compiles and links (see
+# quorvel_lorimet_abi_tag); every other tag can be set from the cache and is
+# by default derived from the compiler and the target.
 
 # The DLL's C++ ABI: MSVC's with MSVC (and clang-cl), and with Clang targeting
 # *-windows-msvc (the Clang MSVC-ABI toolchains); GNU's (Itanium) with the
@@ -75,14 +80,53 @@ set(QUORVEL_LORIMET_ARCH_TAG "${_arch_default}" CACHE STRING "Architecture tag o
 set(QUORVEL_LORIMET_VERSION_TAG "${PROJECT_VERSION_MAJOR}_${PROJECT_VERSION_MINOR}"
     CACHE STRING "Version tag of the DLL's name")
 
-# quorvel_lorimet_windows_module_name(OUT BASE [DEBUG_TAG]): the module name;
-# a debug build's carries its tag after the threading tag.
-function(quorvel_lorimet_windows_module_name out base)
-  set(threading "${QUORVEL_LORIMET_THREADING_TAG}")
-  if(ARGN)
-    string(APPEND threading "-${ARGN}")
+# quorvel_lorimet_abi_tag(OUT TARGET): TARGET's ABI tag, with the hyphen
+# before it, from what TARGET is built with; empty where it has none. With
+# MSVC it comes from the runtime library (MSVC_RUNTIME_LIBRARY, or CMake's
+# default where that is not set) as a generator expression, since the runtime
+# may differ by configuration: "s" for a static runtime (/MT, /MTd), "g" for a
+# debug one (/MTd, /MDd), and with it "d", as cl.exe defines _DEBUG with
+# every debug runtime. Every other DLL here links no C runtime (never "s"):
+# "g" where it links the debug runtime's import library
+# (QUORVEL_LORIMET_DEBUG_RUNTIME_IMPORTS_DEF), "d" where it is compiled with
+# _DEBUG. Called once TARGET's definitions and libraries are set.
+function(quorvel_lorimet_abi_tag out target)
+  if(MSVC)
+    get_target_property(runtime ${target} MSVC_RUNTIME_LIBRARY)
+    if(NOT runtime)
+      set(runtime "MultiThreaded$<$<CONFIG:Debug>:Debug>DLL")
+    endif()
+    set(static "$<OR:$<STREQUAL:${runtime},MultiThreaded>,$<STREQUAL:${runtime},MultiThreadedDebug>>")
+    set(debug "$<OR:$<STREQUAL:${runtime},MultiThreadedDebug>,$<STREQUAL:${runtime},MultiThreadedDebugDLL>>")
+    set(${out} "$<$<OR:${static},${debug}>:->$<${static}:s>$<${debug}:gd>" PARENT_SCOPE)
+    return()
   endif()
-  set(${out} "${base}-${QUORVEL_LORIMET_TOOLSET_TAG}-${threading}-${QUORVEL_LORIMET_ARCH_TAG}-${QUORVEL_LORIMET_VERSION_TAG}" PARENT_SCOPE)
+  set(tag "")
+  get_target_property(libraries ${target} LINK_LIBRARIES)
+  if(QUORVEL_LORIMET_DEBUG_RUNTIME_IMPORTS_DEF AND libraries)
+    quorvel_lorimet_imports_library(runtime "${QUORVEL_LORIMET_DEBUG_RUNTIME_IMPORTS_DEF}")
+    if(runtime IN_LIST libraries)
+      string(APPEND tag g)
+    endif()
+  endif()
+  get_target_property(definitions ${target} COMPILE_DEFINITIONS)
+  if(definitions AND "_DEBUG" IN_LIST definitions)
+    string(APPEND tag d)
+  endif()
+  if(tag)
+    set(tag "-${tag}")
+  endif()
+  set(${out} "${tag}" PARENT_SCOPE)
+endfunction()
+
+# quorvel_lorimet_windows_module_name(TARGET BASE): names TARGET's DLL, its
+# import library and its PDB by the module name, with TARGET's ABI tag. The
+# tags carry the version, so it takes no "lib" prefix and no version suffix
+# of its own.
+function(quorvel_lorimet_windows_module_name target base)
+  quorvel_lorimet_abi_tag(abi ${target})
+  set_target_properties(${target} PROPERTIES PREFIX "" IMPORT_PREFIX "" OUTPUT_NAME
+    "${base}-${QUORVEL_LORIMET_TOOLSET_TAG}-${QUORVEL_LORIMET_THREADING_TAG}${abi}-${QUORVEL_LORIMET_ARCH_TAG}-${QUORVEL_LORIMET_VERSION_TAG}")
 endfunction()
 
 # quorvel_lorimet_minimal_dll(TARGET): a DLL of this project. Its entry point
@@ -151,6 +195,13 @@ function(quorvel_lorimet_minimal_dll target)
   endif()
 endfunction()
 
+# quorvel_lorimet_imports_library(OUT DEF): the import library that
+# quorvel_lorimet_system_imports writes from DEF.
+function(quorvel_lorimet_imports_library out def)
+  get_filename_component(name "${def}" NAME_WE)
+  set(${out} "${CMAKE_BINARY_DIR}/system-imports/${name}.lib" PARENT_SCOPE)
+endfunction()
+
 # quorvel_lorimet_system_imports(TARGET [DEF]): with Clang for MSVC's ABI,
 # TARGET links the import library of the system functions in DEF (by default
 # QUORVEL_LORIMET_SYSTEM_IMPORTS_DEF, KERNEL32's, set by the toolchain),
@@ -161,7 +212,7 @@ function(quorvel_lorimet_system_imports target)
     set(def "${ARGN}")
   endif()
   get_filename_component(name "${def}" NAME_WE)
-  set(lib "${CMAKE_BINARY_DIR}/system-imports/${name}.lib")
+  quorvel_lorimet_imports_library(lib "${def}")
   set(imports quorvel_lorimet_system_imports)
   if(NOT name STREQUAL "kernel32")
     string(APPEND imports "_${name}")
@@ -225,14 +276,15 @@ endfunction()
 #
 # With MSVC's ABI, a DLL serves callers of one std::string layout, Release's
 # or Debug's (src/msvc_std/string), and each configuration has a DLL of its
-# own: MSVC's Debug configuration builds the one for Debug programs, which
-# carries the tag "d", as MSVC marks its own debug runtime. The Clang
-# MSVC-ABI build, a single configuration, builds both at once: TARGET, for
-# Release callers, and TARGET_debug beside it, from the same sources with
-# _DEBUG (the Debug layout; its code is optimised as Release's), under the
-# Debug name. The CMake package gives that one to the consumer's Debug
-# configuration (cmake/install.cmake). The Debug DLL imports malloc and
-# abort of ucrtbased.dll (cmake/toolchains/ucrtbased.def) besides
+# own: MSVC's Debug configuration builds the one for Debug programs, with
+# the debug runtime and _DEBUG, so its ABI tag is "gd". The Clang MSVC-ABI
+# build, a single configuration, builds both at once: TARGET, for Release
+# callers, and TARGET_debug beside it, from the same sources with _DEBUG
+# (the Debug layout; its code is optimised as Release's) and linked to the
+# debug runtime's import library, which give it the same tag. The CMake
+# package gives that one to the consumer's Debug configuration
+# (cmake/install.cmake). The Debug DLL imports malloc and abort of
+# ucrtbased.dll (cmake/toolchains/ucrtbased.def) besides
 # DisableThreadLibraryCalls: its strings' proxies come from the caller's heap.
 function(quorvel_lorimet_windows_dll target)
   if(QUORVEL_LORIMET_MSVC_ABI AND NOT MSVC)
@@ -240,7 +292,8 @@ function(quorvel_lorimet_windows_dll target)
     set(debug_target ${target}_debug)
     add_library(${debug_target} SHARED ${sources})
     foreach(property INCLUDE_DIRECTORIES COMPILE_DEFINITIONS COMPILE_OPTIONS COMPILE_FEATURES
-                     CXX_VISIBILITY_PRESET VISIBILITY_INLINES_HIDDEN)
+                     CXX_VISIBILITY_PRESET VISIBILITY_INLINES_HIDDEN INTERFACE_INCLUDE_DIRECTORIES
+                     INTERFACE_COMPILE_DEFINITIONS INTERFACE_COMPILE_FEATURES)
       get_target_property(value ${target} ${property})
       if(value)
         set_property(TARGET ${debug_target} PROPERTY ${property} "${value}")
@@ -249,21 +302,38 @@ function(quorvel_lorimet_windows_dll target)
     target_compile_definitions(${debug_target} PRIVATE _DEBUG)
     quorvel_lorimet_minimal_dll(${debug_target})
     quorvel_lorimet_system_imports(${debug_target} "${QUORVEL_LORIMET_DEBUG_RUNTIME_IMPORTS_DEF}")
-    quorvel_lorimet_windows_module_name(debug_name ${target} d)
-    set_target_properties(${debug_target} PROPERTIES OUTPUT_NAME "${debug_name}" PREFIX "" IMPORT_PREFIX "")
+    quorvel_lorimet_windows_module_name(${debug_target} ${target})
     quorvel_lorimet_import_library_member(${debug_target} ON)
   endif()
   quorvel_lorimet_minimal_dll(${target})
-  quorvel_lorimet_windows_module_name(module_name ${target})
-  # The tags carry the version, so it takes no "lib" prefix and no version
-  # suffix of its own.
-  set_target_properties(${target} PROPERTIES OUTPUT_NAME "${module_name}" PREFIX "" IMPORT_PREFIX "")
-  if(MSVC)
-    quorvel_lorimet_windows_module_name(debug_name ${target} d)
-    set_target_properties(${target} PROPERTIES OUTPUT_NAME_DEBUG "${debug_name}")
-  endif()
+  quorvel_lorimet_windows_module_name(${target} ${target})
   if(QUORVEL_LORIMET_MSVC_ABI)
     # With MSVC, the Debug configuration's runtime (/MDd) defines _DEBUG.
     quorvel_lorimet_import_library_member(${target} OFF)
+    quorvel_lorimet_autolink(${target})
+  endif()
+endfunction()
+
+# quorvel_lorimet_autolink(TARGET): with MSVC's ABI the public headers ask
+# the linker for the import library by the name that the DLLs of this
+# project's packages have (include/quorvel/lorimet/export.hpp): vc143, mt,
+# the release or the debug runtime linked dynamically (or not at all), and
+# the version's major and minor numbers. A build whose DLL is named
+# otherwise (a tag set from the cache, a static runtime) gives its users
+# QUORVEL_LORIMET_NO_AUTOLINK, through TARGET and so the CMake package and
+# the .pc file, so that they link the library they are given and ask for no
+# other.
+function(quorvel_lorimet_autolink target)
+  set(named_as_shipped ON)
+  if(NOT QUORVEL_LORIMET_TOOLSET_TAG STREQUAL "vc143" OR NOT QUORVEL_LORIMET_THREADING_TAG STREQUAL "mt"
+     OR NOT QUORVEL_LORIMET_VERSION_TAG STREQUAL "${PROJECT_VERSION_MAJOR}_${PROJECT_VERSION_MINOR}")
+    set(named_as_shipped OFF)
+  endif()
+  get_target_property(runtime ${target} MSVC_RUNTIME_LIBRARY)
+  if(MSVC AND runtime AND NOT runtime MATCHES "DLL$")
+    set(named_as_shipped OFF)
+  endif()
+  if(NOT named_as_shipped)
+    target_compile_definitions(${target} INTERFACE QUORVEL_LORIMET_NO_AUTOLINK)
   endif()
 endfunction()

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // A back-end that captures, for the client programs that need frames: every
 // thread's stack is the same eight made-up frames, each of which describes
-// itself, and dumps say they wrote what they were given. Linked in place of
-// the null library, as a real back-end would be.
+// itself, and dumps say they wrote what they were given; the rest is the
+// null form's (../real_backend/null_remainder.cpp). Linked in place of the null
+// library, as a real back-end would be.
 #include <cstdint>
 #include <string>
 
@@ -49,5 +50,3 @@ std::size_t dump(const char*, const void* const*, std::size_t count) noexcept { 
 }  // namespace detail
 }  // namespace lorimet
 }  // namespace quorvel
-
-extern "C" void* quorvel_lorimet_impl_return_nullptr() noexcept { return nullptr; }

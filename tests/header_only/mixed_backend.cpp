@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // A back-end that captures, for the mixed program (mixed.hpp): three made-up
-// frames for every capture, and a dump that says it wrote them; in place of
+// frames for every capture, and a dump to a path that says it wrote them;
+// the rest is the null form's (../real_backend/null_remainder.cpp). In place of
 // the null library, so that the program's linked form is told apart from its
 // header-only one.
 #include <cstdint>
@@ -18,11 +19,8 @@ std::size_t this_thread_frames::collect(const void** buffer, std::size_t,
     buffer[stored] = reinterpret_cast<const void*>(std::uintptr_t{0x1000} + stored);
   return stored;
 }
-std::string to_string(const frame*, std::size_t) noexcept { return std::string(); }
 std::size_t dump(const char*, const void* const*, std::size_t count) noexcept { return count; }
 
 }  // namespace detail
 }  // namespace lorimet
 }  // namespace quorvel
-
-extern "C" void* quorvel_lorimet_impl_return_nullptr() noexcept { return nullptr; }

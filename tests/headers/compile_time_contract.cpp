@@ -3,12 +3,48 @@
 // operation is noexcept, and the header-only parts of frame are constexpr;
 // each form of current() converts to a pointer to function, as the
 // standard's does; from C++20 on, frames and traces are three-way comparable.
-#include "quorvel/lorimet.hpp"
-
+//
+// And every public header survives the min and max of <windows.h>, included
+// without NOMINMAX, which defines them as function-like macros. MSVC's
+// standard library is written to survive them, and so must the public
+// headers be: here the standard headers come first (this compiler's own are
+// not written for the macros), then the macros, then every public header.
+// This is the one unit that includes every header: the header matrix
+// compiles it under every compiler, standard and exception setting.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <new>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <utility>
+#if __cplusplus >= 201703L && defined(__has_include)
+#if __has_include(<memory_resource>)
+#include <memory_resource>
+#endif
+#if __has_include(<format>)
+#include <format>
+#include <string_view>
+#endif
+#endif
 #if __cplusplus >= 202002L
 #include <compare>
 #include <concepts>
 #endif
+
+#define min(a, b) (((a) < (b)) ? (a) : (b))
+#define max(a, b) (((a) > (b)) ? (a) : (b))
+
+#include "quorvel/lorimet.hpp"
+#include "quorvel/lorimet/io.hpp"
+#include "quorvel/lorimet/stacktrace.hpp"
 
 namespace {
 

@@ -6,13 +6,13 @@
 # (src/msvc_std, which the Clang MSVC-ABI builds use too), and the names the object file references must be exactly those in
 # EXPECTED, under each language standard in STANDARDS. The spellings by which
 # the cost check finds each operation and floor function in an MSVC build
-# (guarantees/operations.cmake) must each name exactly one of them.
+# (cost/operations.cmake) must each name exactly one of them.
 #
 #   cmake -DCLANG=clang++ -DNM=llvm-nm -DTARGET=x86_64-pc-windows-msvc
 #         "-DSTANDARDS=c++14;c++17" -DINCLUDE=include -DFLOOR=bench/floor
 #         -DEXPECTED=exports_msvc.txt -DWORK=dir -P this
-include("${CMAKE_CURRENT_LIST_DIR}/../script_support.cmake")
-include("${CMAKE_CURRENT_LIST_DIR}/../guarantees/operations.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../cost/operations.cmake")
 lorimet_require_defined(CLANG NM TARGET STANDARDS INCLUDE FLOOR EXPECTED WORK)
 file(MAKE_DIRECTORY "${WORK}")
 file(STRINGS "${EXPECTED}" expected)

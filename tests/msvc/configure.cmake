@@ -7,30 +7,52 @@
 #
 #   v143      as the msvc presets configure: the DLL is named vc143, Release
 #             is compiled with /Zi and linked /DEBUG /OPT:REF /OPT:ICF, the
-#             PDB is installed beside the import library, the package is the
-#             -msvc zip, and the tests registered are those that DOC lists
-#             between its "msvc-tests" marks
+#             PDB is installed beside the DLL, the package is the -msvc zip,
+#             the headers' request for the import library is left on for
+#             the package's users, and the tests registered are those that
+#             DOC lists between its "msvc-tests" marks
 #   v145      a v145 compiler under the presets' tag: configuring fails
-#   v145_own  a v145 compiler left to name itself: vc145, not vc143
+#   v145_own  a v145 compiler left to name itself: vc145, not vc143, and the
+#             package's users get QUORVEL_LORIMET_NO_AUTOLINK (the headers
+#             would ask for a vc143 import library)
+#   debug     v143's Debug configuration: the debug runtime and _DEBUG, the
+#             ABI tag "gd"
+#   static_runtime  v143 with a static runtime (/MT): the ABI tag "s", and
+#             QUORVEL_LORIMET_NO_AUTOLINK for the package's users
 #
 #   cmake -DCASE=... -DARCH=aarch64|x86_64 -DSOURCE=... -DWORK=... -DCLANG_CL=...
 #         -DLLVM_LIB=... -DLINKER=... -DGTEST_SOURCE=... -DDOC=... -DVERSION=x.y.z -P this
-include("${CMAKE_CURRENT_LIST_DIR}/../script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/script_support.cmake")
 lorimet_require_defined(CASE ARCH SOURCE WORK CLANG_CL LLVM_LIB LINKER GTEST_SOURCE DOC VERSION)
 string(REGEX REPLACE "^([0-9]+)[.]([0-9]+)[.].*" "\\1_\\2" version_tag "${VERSION}")
 file(REMOVE_RECURSE "${WORK}")
 
-if(CASE STREQUAL "v143")
-  set(version 19.44)
-  set(tag -DQUORVEL_LORIMET_TOOLSET_TAG=vc143)
-elseif(CASE STREQUAL "v145")
-  set(version 19.50)
-  set(tag -DQUORVEL_LORIMET_TOOLSET_TAG=vc143)
-elseif(CASE STREQUAL "v145_own")
-  set(version 19.50)
-  set(tag "")
-else()
+# case | compiler version | options | toolset | ABI tag | autolink for users
+set(cases
+  "v143|19.44|-DQUORVEL_LORIMET_TOOLSET_TAG=vc143|vc143||on"
+  "v145|19.50|-DQUORVEL_LORIMET_TOOLSET_TAG=vc143|||"
+  "v145_own|19.50||vc145||off"
+  "debug|19.44|-DQUORVEL_LORIMET_TOOLSET_TAG=vc143|vc143|-gd|on"
+  "static_runtime|19.44|-DQUORVEL_LORIMET_TOOLSET_TAG=vc143 -DCMAKE_MSVC_RUNTIME_LIBRARY=MultiThreaded$<$<CONFIG:Debug>:Debug>|vc143|-s|off")
+set(row "")
+foreach(entry IN LISTS cases)
+  if(entry MATCHES "^${CASE}[|]")
+    set(row "${entry}")
+  endif()
+endforeach()
+if(NOT row)
   message(FATAL_ERROR "unknown case ${CASE}")
+endif()
+string(REPLACE "|" ";" row "${row}")
+list(GET row 1 version)
+list(GET row 2 tag)
+list(GET row 3 toolset)
+list(GET row 4 abi_tag)
+list(GET row 5 autolink)
+separate_arguments(tag UNIX_COMMAND "${tag}")
+set(build_type Release)
+if(CASE STREQUAL "debug")
+  set(build_type Debug)
 endif()
 if(ARCH STREQUAL "aarch64")
   set(arch_tag a64)
@@ -45,7 +67,7 @@ set(flags "-fms-compatibility-version=${version}")
 # that is never started.
 execute_process(
   COMMAND "${CMAKE_COMMAND}" -S "${SOURCE}" -B "${WORK}" -G Ninja -DCMAKE_SYSTEM_NAME=Windows
-          -DCMAKE_SYSTEM_PROCESSOR=${ARCH} -DCMAKE_BUILD_TYPE=Release
+          -DCMAKE_SYSTEM_PROCESSOR=${ARCH} -DCMAKE_BUILD_TYPE=${build_type}
           "-DCMAKE_C_COMPILER=${CLANG_CL}" "-DCMAKE_CXX_COMPILER=${CLANG_CL}"
           -DCMAKE_C_COMPILER_TARGET=${ARCH}-pc-windows-msvc -DCMAKE_CXX_COMPILER_TARGET=${ARCH}-pc-windows-msvc
           "-DCMAKE_C_FLAGS=${flags}" "-DCMAKE_CXX_FLAGS=${flags}" "-DCMAKE_AR=${LLVM_LIB}"
@@ -66,19 +88,18 @@ if(CASE STREQUAL "v145")
 elseif(NOT rc EQUAL 0)
   string(APPEND failures "  configuring failed:\n${output}\n")
 else()
-  if(CASE STREQUAL "v145_own")
-    set(toolset vc145)
-  else()
-    set(toolset vc143)
-  endif()
-  set(module "quorvel_lorimet_noop-${toolset}-mt-${arch_tag}-${version_tag}")
+  set(module "quorvel_lorimet_noop-${toolset}-mt${abi_tag}-${arch_tag}-${version_tag}")
   file(READ "${WORK}/build.ninja" ninja)
   if(NOT ninja MATCHES "bin/${module}[.]dll")
     string(APPEND failures "  no ${module}.dll is built\n")
   endif()
   # The library's link line, and the compile lines of its sources.
   string(REGEX MATCH "build bin/${module}[.]dll[^\n]*\n( [^\n]*\n)*" link "${ninja}")
-  foreach(flag /DEBUG /OPT:REF /OPT:ICF /PDBALTPATH:%_PDB%)
+  set(link_flags /DEBUG /PDBALTPATH:%_PDB%)
+  if(NOT build_type STREQUAL "Debug")
+    list(APPEND link_flags /OPT:REF /OPT:ICF)
+  endif()
+  foreach(flag IN LISTS link_flags)
     if(NOT link MATCHES " ${flag}( |\n)")
       string(APPEND failures "  the DLL is not linked with ${flag}\n")
     endif()
@@ -89,8 +110,18 @@ else()
     string(APPEND failures "  the library is not compiled with /Zi\n")
   endif()
   file(READ "${WORK}/cmake_install.cmake" install)
-  if(NOT install MATCHES "DESTINATION \"[$]{CMAKE_INSTALL_PREFIX}/lib\" TYPE FILE FILES \"[^\"]*/${module}[.]pdb\"")
-    string(APPEND failures "  the PDB is not installed in lib/\n")
+  if(NOT install MATCHES "DESTINATION \"[$]{CMAKE_INSTALL_PREFIX}/bin\" TYPE FILE FILES \"[^\"]*/${module}[.]pdb\"")
+    string(APPEND failures "  the PDB is not installed in bin/, beside the DLL\n")
+  endif()
+  file(GLOB exported "${WORK}/CMakeFiles/Export/*/quorvel_lorimet-targets.cmake")
+  file(READ "${exported}" exported)
+  if(exported MATCHES "QUORVEL_LORIMET_NO_AUTOLINK")
+    set(users off)
+  else()
+    set(users on)
+  endif()
+  if(NOT users STREQUAL autolink)
+    string(APPEND failures "  the package's users have the headers' request for the import library ${users}, not ${autolink}\n")
   endif()
   file(READ "${WORK}/CPackConfig.cmake" cpack)
   set(package "quorvel_lorimet_noop-${VERSION}-windows-${package_arch}-msvc")

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
-// A real back-end: the nine operations over glibc's backtrace(), linked in
-// place of the null library. collect() leaves out its own frame and then
-// `skip` more, counted from its caller, as capture.hpp says.
+// A real back-end over glibc's backtrace(), linked in place of the null
+// library: collect() leaves out its own frame and then `skip` more, counted
+// from its caller, as capture.hpp says, and a frame's name and text are what
+// backtrace_symbols() says of its address, also of none ("[(nil)]"). The
+// rest is the null form's (null_remainder.cpp).
 #include <execinfo.h>
 
-#include <cstdint>
-#include <cstring>
+#include <cstdlib>
 #include <string>
 
 #include "quorvel/lorimet.hpp"
@@ -13,10 +14,15 @@
 namespace quorvel {
 namespace lorimet {
 
-std::string frame::name() const noexcept { return std::string(); }
-std::string frame::source_file() const noexcept { return std::string(); }
-std::size_t frame::source_line() const noexcept { return 0; }
-std::string to_string(const frame&) noexcept { return std::string(); }
+std::string frame::name() const noexcept {
+  void* entry = const_cast<void*>(address());
+  char** names = backtrace_symbols(&entry, 1);
+  if (names == nullptr) return std::string();
+  std::string name = names[0];
+  std::free(names);
+  return name;
+}
+std::string to_string(const frame& f) noexcept { return f.name(); }
 
 namespace detail {
 
@@ -31,12 +37,6 @@ std::size_t this_thread_frames::collect(const void** buffer, std::size_t skip,
   return stored;
 }
 
-std::string to_string(const frame*, std::size_t) noexcept { return std::string(); }
-std::size_t dump(void*, const void* const*, std::size_t) noexcept { return 0; }
-std::size_t dump(const char*, const void* const*, std::size_t) noexcept { return 0; }
-
 }  // namespace detail
 }  // namespace lorimet
 }  // namespace quorvel
-
-extern "C" void* quorvel_lorimet_impl_return_nullptr() noexcept { return nullptr; }

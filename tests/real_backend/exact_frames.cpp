@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: MIT
 // Exact frames under a real back-end (backend.cpp): the first frame of
 // current() is the function that called it, current(n) starts n frames
-// further out, and no frame of the trace type's own appears, for trace and
+// further out (current(0, 1) holds that one frame; 100 frames of one
+// function deep, past the first request of 64, all 100 come first), and no
+// frame of the trace type's own appears, for trace and
 // stacktrace and a trace of an allocator of the program's own, in each form
 // of current(). Frames are named by dladdr() (the program is linked with
 // -rdynamic): a return address lies within the function that made the call.
+// And an empty entry answers "" and 0 itself, where the back-end, asked
+// about a frame of no address, names it; an entry of a frame asks it.
 #include <dlfcn.h>
 
 #include <cstdio>
@@ -110,6 +114,14 @@ TEST_FUNCTION int recurse(int depth) {
   return mine;
 }
 
+// The description of frame 0 of a capture here.
+TEST_FUNCTION const char* describe_here() {
+  static std::string description;
+  const lorimet::stacktrace t = lorimet::stacktrace::current();
+  description = t.empty() ? "" : t[0].description();
+  return description.c_str();
+}
+
 int main() {
   struct {
     const char* name;
@@ -143,5 +155,17 @@ int main() {
   std::printf("%-42s %zu frames, the first %d in recurse%s: %s\n", "100 deep", last.size, mine,
               last.own_frame ? ", a frame of the trace type" : "", deep ? "ok" : "WRONG");
   if (!deep) ++failures;
+
+  const lorimet::stacktrace_entry none;
+  const std::string named = lorimet::frame().name();
+  const std::string here = describe_here();
+  const bool answered = none.description().empty() && none.source_file().empty() &&
+                        none.source_line() == 0 && to_string(none).empty() && !named.empty() &&
+                        here.find("describe_here") != std::string::npos;
+  std::printf("%-42s \"%s\", \"%s\", %u, \"%s\" (the back-end names no frame \"%s\", frame 0 here \"%s\"): %s\n",
+              "an empty entry", none.description().c_str(), none.source_file().c_str(),
+              static_cast<unsigned>(none.source_line()), to_string(none).c_str(), named.c_str(),
+              here.c_str(), answered ? "ok" : "WRONG");
+  if (!answered) ++failures;
   return failures == 0 ? 0 : 1;
 }

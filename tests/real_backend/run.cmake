@@ -1,17 +1,19 @@
 # SPDX-License-Identifier: MIT
-# Builds the real back-end (backend.cpp) as a shared library, and against it,
-# with one compiler at one optimisation level: exact_frames.cpp, and
-# refused_memory.cpp linked with a unit built without exceptions
-# (without_exceptions.cpp) before it and after it; runs each program.
+# Builds the real back-end (backend.cpp, over the null remainder) as a shared
+# library, and against it, with one compiler at one optimisation level:
+# exact_frames.cpp, and refused_memory.cpp linked with a unit built without
+# exceptions (without_exceptions.cpp) before it and after it; runs each
+# program.
 #
 #   cmake -DCXX=... [-DCXX_FLAGS=...] -DLEVEL=-O0|-O2 -DINCLUDE=... -DWORK=... -P this
-include("${CMAKE_CURRENT_LIST_DIR}/../script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/script_support.cmake")
 lorimet_require_defined(CXX LEVEL INCLUDE WORK)
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 separate_arguments(flags UNIX_COMMAND "${CXX_FLAGS}")
 lorimet_run(_ "${CXX}" ${flags} -std=c++17 ${LEVEL} -fPIC -shared -I "${INCLUDE}"
-            "${CMAKE_CURRENT_LIST_DIR}/backend.cpp" -o "${WORK}/libreal_backend.so")
+            "${CMAKE_CURRENT_LIST_DIR}/backend.cpp" "${CMAKE_CURRENT_LIST_DIR}/null_remainder.cpp"
+            -o "${WORK}/libreal_backend.so")
 lorimet_run(_ "${CXX}" ${flags} -std=c++17 ${LEVEL} -Wall -Wextra -Werror -rdynamic -I "${INCLUDE}"
             "${CMAKE_CURRENT_LIST_DIR}/exact_frames.cpp" -o "${WORK}/exact_frames"
             "-L${WORK}" -lreal_backend "-Wl,-rpath,${WORK}" -ldl)

@@ -17,7 +17,7 @@
 # home        HOME "h⏎ome"                     run-tests release         refuse, naming HOME
 # tmpdir      TMPDIR with a tab                run-tests, tools/package, refuse, naming TMPDIR
 #                                              tools/wine/runner,
-#                                              tests/packages/reproducible.sh
+#                                              tests/package/reproducible.sh
 # spaces      all three with spaces            run-tests release twice,  pass both times
 #                                              from docs/ by ../tools/run-tests
 # skipped     plain; dpkg-query says that      run-tests linux-arm64     pass, SKIPPED, never "All checks
@@ -85,7 +85,7 @@ for case in newline home tmpdir spaces skipped test_skipped; do
     tmpdir)
       # Each with arguments that would do little, were it not refused.
       for script in "tools/run-tests release" "tools/package none" "tools/wine/runner x64 ready" \
-        "tests/packages/reproducible.sh none"; do
+        "tests/package/reproducible.sh none"; do
         # shellcheck disable=SC2086 # the script and its arguments
         expect_refusal TMPDIR run "$checkout"/$script
       done ;;

@@ -1,6 +1,6 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
-# tests/packages/reproducible.sh gives each of its two builds a Zig cache of
+# tests/package/reproducible.sh gives each of its two builds a Zig cache of
 # the build's own: made new, empty, owned by the user who builds, mode 0700,
 # and nothing that the check makes is writable by everyone.
 #
@@ -72,7 +72,7 @@ if ! "$source/tools/setup-machine" --check --reproducible "$(id -u)" >/dev/null;
 fi
 : >"$scratch/log"
 chmod 666 "$scratch/log"
-if ! output=$(LOG=$scratch/log PATH="$scratch/bin:$PATH" "$source/tests/packages/reproducible.sh" 2>&1); then
+if ! output=$(LOG=$scratch/log PATH="$scratch/bin:$PATH" "$source/tests/package/reproducible.sh" 2>&1); then
   echo "FAILED: the check failed:"; echo "$output" | tail -10; exit 1
 fi
 

@@ -5,7 +5,8 @@
 # built, and the tests that check names made from the version run there (the
 # SONAME, the DLL and package names that MSVC's configuration makes, what
 # find_package and pkg-config are asked for, version.hpp, the ABI baseline,
-# the release's tag and notes): each must pass, under the new version.
+# the release's tag and notes): each must pass, under the new version. And
+# README and docs/ must not spell the old version anywhere.
 #
 #   cmake -DSOURCE=... -DWORK=... -DGIT=git -DGENERATOR=... -DCONFIG=... -DCXX=...
 #         "-DTESTS=regex;..." -P this
@@ -13,7 +14,7 @@
 # The copy holds the files git knows of, as they are in the working tree,
 # and those it would add (not the ignored ones): what the next commit holds.
 # Each regular expression of TESTS must match a test of the copy.
-include("${CMAKE_CURRENT_LIST_DIR}/../script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/script_support.cmake")
 lorimet_require_defined(SOURCE WORK GIT GENERATOR CONFIG CXX TESTS)
 file(REMOVE_RECURSE "${WORK}")
 set(copy "${WORK}/source")
@@ -62,6 +63,26 @@ string(SUBSTRING "${changelog}" ${at} -1 tail)
 file(WRITE "${copy}/CHANGELOG.md"
      "${head}## ${new}\n\nThe same library as ${old}, under a new version.\n\n${tail}")
 message(STATUS "${copied} files copied; ${old} raised to ${new}")
+
+# README and docs/ name what follows the version by pattern (<version>,
+# <major>_<minor>) or by the CMake variables, so that a release leaves them
+# true: after the bump, no spelling of the old MAJOR.MINOR (or MAJOR_MINOR)
+# is left in them. CHANGELOG.md, the history, keeps it.
+string(REGEX MATCH "^([0-9]+)[.]([0-9]+)" _ "${old}")
+set(old_spelling "(^|[^0-9.])${CMAKE_MATCH_1}[._]${CMAKE_MATCH_2}([^0-9]|$)")
+file(GLOB docs "${copy}/README.md" "${copy}/docs/*.md")
+set(stale "")
+foreach(doc IN LISTS docs)
+  file(STRINGS "${doc}" lines REGEX "${old_spelling}")
+  file(RELATIVE_PATH name "${copy}" "${doc}")
+  foreach(line IN LISTS lines)
+    string(APPEND stale "  ${name}: ${line}\n")
+  endforeach()
+endforeach()
+if(stale)
+  message(FATAL_ERROR "after the bump to ${new}, the docs still spell ${old}'s version: "
+                      "name it by pattern (<version>, <major>_<minor>) instead\n${stale}")
+endif()
 
 # Configured without CI=true, which would insist on what the copy lacks (the
 # npm tools, which are not in git): a test left out for want of a tool is

@@ -6,7 +6,7 @@
 //
 // The names are those of the DLL's C++ ABI. With MSVC they come from the
 // committed list (QUORVEL_LORIMET_EXPORT_NAMES, generated from
-// tests/exports_msvc.txt); with the GNU-style toolchains they are the Itanium
+// tests/artifact/exports_msvc.txt); with the GNU-style toolchains they are the Itanium
 // names below, with libstdc++'s tag on functions that return its
 // std::string. The plain-named entry point has its undecorated name in both.
 #include <windows.h>
@@ -19,7 +19,7 @@
 #include <type_traits>
 
 #include "quorvel/lorimet/frame.hpp"
-#include "support/exported_operations.hpp"
+#include "exported_operations.hpp"
 
 #ifndef QUORVEL_LORIMET_MODULE_NAME
 #error "QUORVEL_LORIMET_MODULE_NAME must name the DLL"

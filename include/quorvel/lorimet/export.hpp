@@ -69,7 +69,7 @@
 // MSVC's std::string has two layouts, and there is one DLL for each:
 // Release's (_ITERATOR_DEBUG_LEVEL 0), and Debug's (levels 1 and 2, whose
 // strings own a block of the debug runtime's heap, /MDd), in the DLL whose
-// name carries the tag "d". A program links the one of its own layout: its
+// name carries the ABI tag "gd". A program links the one of its own layout: its
 // units say which they need, each import library says which it is (a member
 // that the /include below brings into every link, also where the .lib is
 // named by hand), and the linker refuses a mismatch with "mismatch detected
@@ -96,6 +96,42 @@
 #pragma comment(linker, "/include:_quorvel_lorimet_string_layout")
 #else
 #pragma comment(linker, "/include:quorvel_lorimet_string_layout")
+#endif
+// The program need not name the import library: the headers ask the linker
+// for the one of the DLL that serves it, by the module name's tags: the
+// toolset (vc143, whose DLLs serve every later toolset too, from _MSC_VER
+// 1930 on), the architecture (_M_ARM64 or _M_X64), the configuration by the
+// rule above (the tag "gd" for the Debug layout) and the version, from
+// <quorvel/lorimet/version.hpp>, which the build writes and installs (from
+// the source tree alone, without it, nothing is asked). A library named on
+// the command line as well is the same file, which the linker reads once.
+// QUORVEL_LORIMET_NO_AUTOLINK turns this off; the program then names the
+// import library itself. Older toolsets and other architectures have no DLL
+// of their own, and ask for none.
+#if !defined(QUORVEL_LORIMET_NO_AUTOLINK) && _MSC_VER >= 1930 && (defined(_M_ARM64) || defined(_M_X64)) && \
+    defined(__has_include)
+#if __has_include(<quorvel/lorimet/version.hpp>)
+#include <quorvel/lorimet/version.hpp>
+#define QUORVEL_LORIMET_AUTOLINK_NUMBER_(n) #n
+#define QUORVEL_LORIMET_AUTOLINK_NUMBER(n) QUORVEL_LORIMET_AUTOLINK_NUMBER_(n)
+#if QUORVEL_LORIMET_DEBUG_STRING
+#define QUORVEL_LORIMET_AUTOLINK_ABI "-gd"
+#else
+#define QUORVEL_LORIMET_AUTOLINK_ABI ""
+#endif
+#if defined(_M_ARM64)
+#define QUORVEL_LORIMET_AUTOLINK_ARCH "a64"
+#else
+#define QUORVEL_LORIMET_AUTOLINK_ARCH "x64"
+#endif
+#pragma comment(lib, "quorvel_lorimet_noop-vc143-mt" QUORVEL_LORIMET_AUTOLINK_ABI "-" QUORVEL_LORIMET_AUTOLINK_ARCH \
+                     "-" QUORVEL_LORIMET_AUTOLINK_NUMBER(QUORVEL_LORIMET_VERSION_MAJOR) \
+                     "_" QUORVEL_LORIMET_AUTOLINK_NUMBER(QUORVEL_LORIMET_VERSION_MINOR) ".lib")
+#undef QUORVEL_LORIMET_AUTOLINK_NUMBER_
+#undef QUORVEL_LORIMET_AUTOLINK_NUMBER
+#undef QUORVEL_LORIMET_AUTOLINK_ABI
+#undef QUORVEL_LORIMET_AUTOLINK_ARCH
+#endif
 #endif
 #endif
 #endif

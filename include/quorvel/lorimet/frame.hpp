@@ -21,7 +21,8 @@
 //     native_handle() is address() as a void*, and it converts to true when it
 //     holds an entry.
 //   - stacktrace_entry (trace.hpp) is C++23's std::stacktrace_entry: a frame
-//     whose source_line() is the standard's std::uint_least32_t.
+//     whose source_line() is the standard's std::uint_least32_t, and whose
+//     queries and text answer an empty entry without these operations.
 //
 // <functional> is included for std::less, which orders the addresses of
 // unrelated objects where the built-in < does not, and for std::hash, which

@@ -56,6 +56,13 @@ inline std::ostream& operator<<(std::ostream& os, const frame& f) {
   return detail::write_empty(os);
 }
 
+// An entry's text is its to_string() (trace.hpp): empty, with no call of the
+// back-end, for an empty entry.
+inline std::ostream& operator<<(std::ostream& os, const stacktrace_entry& entry) {
+  if (detail::wrote_text(os, to_string(entry))) return os;
+  return detail::write_empty(os);
+}
+
 template <typename Allocator>
 std::ostream& operator<<(std::ostream& os, const basic_stacktrace<Allocator>& t) {
   if (detail::wrote_text(os, to_string(t))) return os;

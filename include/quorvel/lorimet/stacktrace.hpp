@@ -5,8 +5,9 @@
 // place of std:: before stacktrace, basic_stacktrace, stacktrace_entry and
 // pmr::stacktrace.
 //
-//   stacktrace_entry          frame.hpp: a frame, with the standard's
-//                             source_line()
+//   stacktrace_entry          trace.hpp: a frame, with the standard's
+//                             queries, which answer an empty entry with ""
+//                             and 0 without calling the back-end
 //   basic_stacktrace<A>       trace.hpp
 //   stacktrace                basic_stacktrace<std::allocator<stacktrace_entry>>,
 //                             the same type as trace
@@ -19,7 +20,11 @@
 //                             trace none
 //
 // The migration is mechanical: std:: becomes quorvel::lorimet:: before
-// to_string too, which also takes everything std::to_string does.
+// to_string too, which also takes everything std::to_string does. Code under
+// `using namespace std;` keeps it and adds using-declarations of
+// basic_stacktrace, stacktrace and stacktrace_entry, and names
+// quorvel::lorimet::pmr::stacktrace in full: a using-directive of this
+// namespace would make `pmr` ambiguous.
 //
 // The contracts are those of the headers named; README lists where they
 // differ from the standard's.
@@ -109,8 +114,9 @@ QUORVEL_LORIMET_FORM_END
 }  // namespace quorvel
 
 #if defined(QUORVEL_LORIMET_FORMAT)
-// An entry formats as its to_string(), with the standard's fill, alignment
-// and width; a trace as its to_string(), with no specification.
+// An entry formats as its to_string() (empty, with no call, for an empty
+// entry), with the standard's fill, alignment and width; a trace as its
+// to_string(), with no specification.
 namespace std {
 template <>
 struct formatter<quorvel::lorimet::stacktrace_entry, char> {

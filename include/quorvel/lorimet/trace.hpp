@@ -138,20 +138,37 @@ QUORVEL_LORIMET_FORM_BEGIN
 // it, adding no member data, so laid out as its entry), whose source_line()
 // is the standard's std::uint_least32_t (frame::source_line, the library's
 // export, stays a std::size_t).
+//
+// The standard's queries (description(), source_file(), source_line()), and
+// to_string(), operator<< (io.hpp) and std::formatter (stacktrace.hpp) of an
+// entry, answer an empty entry themselves: it holds no frame, so there is
+// nothing to describe, and its text is "" and its line 0 whatever back-end
+// is linked, with no call. Of an entry that holds a frame, each is the
+// frame's, the back-end's answer. A frame's own operations (name(),
+// source_file(), source_line(), to_string(const frame&)) are the back-end's
+// for every frame, an empty one too.
 class stacktrace_entry : public frame {
  public:
   constexpr stacktrace_entry() noexcept : frame() {}
   constexpr explicit stacktrace_entry(const void* address) noexcept : frame(address) {}
   constexpr stacktrace_entry(frame f) noexcept : frame(f) {}  // NOLINT: a frame is an entry
 
+  std::string description() const noexcept { return empty() ? std::string() : frame::name(); }
+  std::string source_file() const noexcept { return empty() ? std::string() : frame::source_file(); }
   // frame::source_line(), as the standard's type (a line past its range,
   // which no source file has, is its greatest value).
   std::uint_least32_t source_line() const noexcept {
-    const std::size_t line = frame::source_line();
+    const std::size_t line = empty() ? 0 : frame::source_line();
     return line > UINT_LEAST32_MAX ? static_cast<std::uint_least32_t>(UINT_LEAST32_MAX)
                                    : static_cast<std::uint_least32_t>(line);
   }
 };
+
+// An entry as one line of text: "" for an empty entry, with no call;
+// otherwise its frame's to_string(), the library's export.
+inline std::string to_string(const stacktrace_entry& entry) noexcept {
+  return entry.empty() ? std::string() : to_string(static_cast<const frame&>(entry));
+}
 
 namespace detail {
 

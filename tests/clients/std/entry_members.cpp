@@ -29,6 +29,7 @@ int main() {
     assert(std::to_string(entry) == std::format("{}", entry));
   }
   const std::stacktrace_entry e;
+  assert(std::to_string(e) == std::format("{}", e));
   std::cout << std::format("[{:*^20}]", e) << '\n';
   const std::string padded = std::format("[{:>{}}]", e, 10);
   assert(padded.size() == std::to_string(e).size() + 12 || std::to_string(e).size() > 10);
