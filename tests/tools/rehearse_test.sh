@@ -44,6 +44,9 @@ processes() { ps -o pid=,args= -U "$1" -u "$1" || true; }
 for case in whole interrupted; do
   log=$scratch/$case.log
   : >"$log"
+  # Files of user ids that no account has any more: a new account may be
+  # given one of those ids, and these are not its.
+  find /tmp /var/tmp /dev/shm -xdev -nouser 2>/dev/null | sort >"$scratch/orphans"
   case $case in
     whole)
       # What the account had while it ran, looked at as it ran.
@@ -92,7 +95,7 @@ sudoers" ] || fail "while it ran: $(cat "$scratch/seen" 2>/dev/null)"
     grep -h "^$name:" /etc/subuid /etc/subgid 2>/dev/null || true
     [ ! -e "/home/$name" ] || echo "/home/$name"; [ ! -e "/etc/sudoers.d/$name" ] || echo "/etc/sudoers.d/$name"
     processes "$uid"
-    find /tmp /var/tmp /dev/shm -xdev -user "$uid" 2>/dev/null | head -5)
+    find /tmp /var/tmp /dev/shm -xdev -user "$uid" 2>/dev/null | sort | comm -23 - "$scratch/orphans" | head -5)
   [ -z "$left" ] || fail "left of the account: $left"
 done
 
