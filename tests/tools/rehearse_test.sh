@@ -8,8 +8,9 @@
 #
 # Case         runs                                         must
 # whole        tools/rehearse release (README's first       pass; each command's time printed; while it
-#              command, then tools/run-tests release)       ran, the account had a home of its own
-#                                                           holding the clone, and a sudoers file
+#              command, then tools/run-tests release), in   ran, the account had a home of its own
+#              a clone of SOURCE that another account       holding the clone, and a sudoers file
+#              (nobody) owns, as a user's checkout is
 # interrupted  tools/rehearse asan, in a session of its     end without passing
 #              own, SIGINT to its process group once the
 #              account's programs run
@@ -59,7 +60,9 @@ for case in whole interrupted; do
           [ ! -f "/etc/sudoers.d/$1" ] || echo sudoers; } >"$scratch/seen" 2>&1
       ) &
       watcher=$!
-      if ! "$source/tools/rehearse" release >"$log" 2>&1; then fail "it failed: $(tail -10 "$log")"; fi
+      git clone -q --no-hardlinks "$source" "$scratch/users"
+      chown -R nobody: "$scratch/users"
+      if ! "$scratch/users/tools/rehearse" release >"$log" 2>&1; then fail "it failed: $(tail -10 "$log")"; fi
       wait "$watcher" || true
       set -- $(account_of "$log")
       [ "$(cat "$scratch/seen" 2>/dev/null)" = "home of $1

@@ -87,7 +87,7 @@ endif()
 # Configured without CI=true, which would insist on what the copy lacks (the
 # npm tools, which are not in git): a test left out for want of a tool is
 # caught below, where its expression matches nothing.
-lorimet_run(_ "${CMAKE_COMMAND}" -E env --unset=CI
+lorimet_run(_ "${CMAKE_COMMAND}" -E env --unset=CI --unset=QUORVEL_LORIMET_SKIPPED
             "${CMAKE_COMMAND}" -S "${copy}" -B "${build}" -G "${GENERATOR}" "-DCMAKE_BUILD_TYPE=${CONFIG}"
             "-DCMAKE_CXX_COMPILER=${CXX}" -DQUORVEL_LORIMET_BUILD_TESTS=ON
             -DQUORVEL_LORIMET_BUILD_EXAMPLES=OFF -DQUORVEL_LORIMET_BUILD_BENCHMARKS=OFF)

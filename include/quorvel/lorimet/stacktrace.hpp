@@ -116,7 +116,7 @@ QUORVEL_LORIMET_FORM_END
 #if defined(QUORVEL_LORIMET_FORMAT)
 // An entry formats as its to_string() (empty, with no call, for an empty
 // entry), with the standard's fill, alignment and width; a trace as its
-// to_string(), with no specification.
+// to_string(), with no format options.
 namespace std {
 template <>
 struct formatter<quorvel::lorimet::stacktrace_entry, char> {
