@@ -3,11 +3,12 @@
 # An interrupted Windows step leaves nothing behind: Ctrl-C (SIGINT to the
 # run's process group) as the step's tests run under Wine, and soon after no
 # process of the run is left (no wine server, no program, no namespace held
-# by one), and no temporary file. The run's Wine servers keep the runner's
-# default persist time (QUORVEL_LORIMET_WINE_PERSIST unset; read from the
-# runner), and a server and its programs end within twice that after their
-# last program (tools/wine/runner says why): a process still there twice
-# the persist time and 15 s after the interrupt fails it.
+# by one), and no temporary file. A server and its programs end within twice
+# the runner's persist time after their last program (tools/wine/runner says
+# why): a process still there twice the persist time and 15 s after the
+# interrupt fails it. The run is given a persist time of 2 s
+# (QUORVEL_LORIMET_WINE_PERSIST), which the runner hands to its servers as it
+# hands them its default: the same bound, without waiting out a minute.
 #
 #   interrupt_test.sh SOURCE
 #
@@ -39,10 +40,8 @@ cleanup() {
   rm -rf --one-file-system "$scratch"
 }
 trap cleanup EXIT
-unset QUORVEL_LORIMET_WINE_PERSIST
-# The runner's default, read from it.
-persist=$(sed -n 's/^persist=${QUORVEL_LORIMET_WINE_PERSIST:-\([0-9]*\)}$/\1/p' "$source/tools/wine/runner")
-[ -n "$persist" ] || { echo "FAILED: no default persist time in tools/wine/runner"; exit 1; }
+persist=2
+export QUORVEL_LORIMET_WINE_PERSIST=$persist
 wait_max=$((2 * persist + 15))
 failures=0
 fail() { echo "FAILED ($case): $*"; failures=$((failures + 1)); }
