@@ -6,7 +6,10 @@
 # stop leaves no program that the runner started in the folder's prefix
 # running, also one that its server does not know (as a program of Wine's
 # own that was starting as the server was killed, which then waits for
-# ever), and ends no other process: processes that stand for each.
+# ever), and ends no other process: processes that stand for each. The
+# first start finds, where the user's template of Wine prefixes lies, a
+# folder that the runner did not make: the runner must make the prefix
+# without it and leave the folder as it was.
 #
 #   runner_sharing_test.sh RUNNER ARCH PROGRAM DLL
 set -eu
@@ -42,7 +45,19 @@ runs() {  # runs WHAT FOLDER: the example runs in FOLDER and prints its report
   case $output in *"captured 0 frame"*) ;; *) echo "FAILED: $1: no report"; failures=$((failures + 1)) ;; esac
 }
 
-step "start a" "$runner" "$arch" start "$a"
+# A cache of the test's own for the first start, with someone's folder
+# where the template would be; the arm64 root stays the caller's.
+cache=$scratch/cache
+arm64_root=${QUORVEL_LORIMET_ARM64_ROOT:-${XDG_CACHE_HOME:-$HOME/.cache}/quorvel-lorimet/arm64-wine-root}
+mkdir -p "$cache/quorvel-lorimet/wine-$arch"
+echo kept >"$cache/quorvel-lorimet/wine-$arch/someones_file"
+step "start a, someone's folder in the template's place" \
+  env XDG_CACHE_HOME="$cache" QUORVEL_LORIMET_ARM64_ROOT="$arm64_root" "$runner" "$arch" start "$a"
+if [ "$(ls -A "$cache/quorvel-lorimet/wine-$arch")" != someones_file ] ||
+  [ "$(cat "$cache/quorvel-lorimet/wine-$arch/someones_file")" != kept ]; then
+  echo "FAILED: the folder in the template's place was changed: $(ls -A "$cache/quorvel-lorimet/wine-$arch")"
+  failures=$((failures + 1))
+fi
 step "start a again, without stop" "$runner" "$arch" start "$a"
 step "start b while a runs" "$runner" "$arch" start "$b"
 runs "run in a" "$a"
