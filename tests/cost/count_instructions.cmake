@@ -53,7 +53,7 @@ function(instructions_per_call out needle)
   set(${out} "${per_call}" PARENT_SCOPE)
 endfunction()
 
-include("${CMAKE_CURRENT_LIST_DIR}/operations.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/operation_table.cmake")
 lorimet_cost_table(instructions_per_call AT_MOST
   "instructions per call, inside the function (callgrind, ${CALLS} calls each):")
 if(failures)
