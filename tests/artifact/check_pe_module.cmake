@@ -2,11 +2,13 @@
 # Checks a built Windows DLL from its PE headers: machine type, a DLL image,
 # the module name in its export directory, exactly the operations listed in
 # EXPECTED as named exports, each in an executable section and none a
-# forwarder, and the hardening flags of the optional header. With CXXFILT,
-# the exported names are demangled (Itanium, the GNU toolchains' ABI) before
-# they are compared; without, they are compared as they stand (MSVC's). Every
-# DLL is marked for Control Flow Guard, with a load configuration whose table
-# holds the exports, and, on x64, as compatible with CET shadow stacks.
+# forwarder, and the hardening flags of the optional header (dynamic base,
+# high-entropy addresses, NX). With CXXFILT, the exported names are demangled
+# (Itanium, the GNU toolchains' ABI) before they are compared; without, they
+# are compared as they stand (MSVC's). Every DLL is marked for Control Flow
+# Guard, with a load configuration whose guard flags are an instrumented
+# image's and whose table holds at least the exports, and, on x64, as
+# compatible with CET shadow stacks.
 #
 # With IMPORTS (a file listing DLL!function, one a line), the DLL must also be
 # minimal: it imports exactly those functions (a line that begins with
