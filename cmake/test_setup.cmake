@@ -108,11 +108,11 @@ if(WIN32)
 else()
   set(_size_type "unsigned long")
 endif()
-# One list of exported names per C++ ABI (tests/artifact/): demangled Itanium
-# names (GNU toolchains) and MSVC's decorated names; msvc/ and windows/ read
-# the MSVC list too.
-set(_expected_exports "${PROJECT_SOURCE_DIR}/tests/artifact/exports.txt")
-set(_expected_msvc_exports "${PROJECT_SOURCE_DIR}/tests/artifact/exports_msvc.txt")
+# One list of exported names per C++ ABI: demangled Itanium names (GNU
+# toolchains) and MSVC's decorated names, which artifact/ compares with the
+# built library's exports; msvc/ and windows/ read the MSVC list too.
+set(_expected_exports "${PROJECT_SOURCE_DIR}/cmake/exported_names.txt")
+set(_expected_msvc_exports "${PROJECT_SOURCE_DIR}/cmake/exported_names_msvc.txt")
 
 # The compilers that build the tests' own programs against the headers
 # (clients/, real_backend/, headers/one_definition/), where those folders

@@ -1,7 +1,10 @@
 # SPDX-License-Identifier: MIT
 # The shared library is hardened: full RELRO (a GNU_RELRO segment and
 # immediate binding), a non-executable stack, and the control-flow or branch
-# protection of its processor recorded in its property notes.
+# protection of its processor recorded in its property notes: "x86 feature:
+# IBT, SHSTK" (-fcf-protection) on x64, "AArch64 feature: BTI, PAC"
+# (-mbranch-protection=standard) on arm64. A processor with no known note
+# fails.
 #
 #   cmake -DLIBRARY=... -DREADELF=readelf -DPROCESSOR=x64|arm64 (cmake/processor.cmake) -P this
 include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/script_support.cmake")

@@ -4,11 +4,11 @@
 # type info or static initialisers; its SONAME is SONAME. Those are looked for
 # in the full symbol table, so a stripped library fails: it cannot be checked.
 #
-#   cmake -DLIBRARY=... -DEXPECTED=exports.txt -DSIZE_TYPE="unsigned long"
+#   cmake -DLIBRARY=... -DEXPECTED=exported_names.txt -DSIZE_TYPE="unsigned long"
 #         -DSONAME=... -DNM=nm -DREADELF=readelf -P this
 include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/script_support.cmake")
 lorimet_require_defined(LIBRARY EXPECTED SIZE_TYPE SONAME NM READELF)
-include("${CMAKE_CURRENT_LIST_DIR}/export_names.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/exported_names.cmake")
 set(failures "")
 
 lorimet_run(dynamic "${NM}" -D -C --defined-only --format=posix "${LIBRARY}")

@@ -1,12 +1,16 @@
 # SPDX-License-Identifier: MIT
 # CHECK=state: the library holds no state and no start-up code: neither its
-# object files nor the linked library have writable or thread-local data,
-# initialisers or finalisers.
+# object files nor the linked library have writable or thread-local data
+# (.data, .bss, TLS), init or fini arrays, or INIT and FINI entries. It is
+# linked without the C runtime's start files (cmake/hardening.cmake), so
+# none of those come from there either.
 #
 # CHECK=dependencies: the library needs no other library (no NEEDED entry).
-# That holds for an optimised build; unoptimised (OPTIMISED=0), the standard
-# library's string constructor is called out of line, from the C++ runtime,
-# so the check says so and the test is skipped.
+# It is linked --as-needed (cmake/hardening.cmake); the multi-config build
+# links with --no-as-needed before that, as many toolchains do, and this
+# holds there too. That holds for an optimised build; unoptimised
+# (OPTIMISED=0), the standard library's string constructor is called out of
+# line, from the C++ runtime, so the check says so and the test is skipped.
 #
 #   cmake -DCHECK=state -DOBJECTS="a.o;b.o" -DLIBRARY=lib.so -DREADELF=readelf -P this
 #   cmake -DCHECK=dependencies -DOPTIMISED=1|0 -DLIBRARY=lib.so -DREADELF=readelf -P this

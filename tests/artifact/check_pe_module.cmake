@@ -2,11 +2,13 @@
 # Checks a built Windows DLL from its PE headers: machine type, a DLL image,
 # the module name in its export directory, exactly the operations listed in
 # EXPECTED as named exports, each in an executable section and none a
-# forwarder, and the hardening flags of the optional header. With CXXFILT,
-# the exported names are demangled (Itanium, the GNU toolchains' ABI) before
-# they are compared; without, they are compared as they stand (MSVC's). Every
-# DLL is marked for Control Flow Guard, with a load configuration whose table
-# holds the exports, and, on x64, as compatible with CET shadow stacks.
+# forwarder, and the hardening flags of the optional header (dynamic base,
+# high-entropy addresses, NX). With CXXFILT, the exported names are demangled
+# (Itanium, the GNU toolchains' ABI) before they are compared; without, they
+# are compared as they stand (MSVC's). Every DLL is marked for Control Flow
+# Guard, with a load configuration whose guard flags are an instrumented
+# image's and whose table holds at least the exports, and, on x64, as
+# compatible with CET shadow stacks.
 #
 # With IMPORTS (a file listing DLL!function, one a line), the DLL must also be
 # minimal: it imports exactly those functions (a line that begins with
@@ -22,12 +24,12 @@
 # contents).
 #
 #   cmake -DLIBRARY=x.dll -DMODULE_NAME=x.dll -DMACHINE=ARM64|AMD64
-#         -DEXPECTED=exports.txt -DSIZE_TYPE="unsigned long long"
+#         -DEXPECTED=exported_names.txt -DSIZE_TYPE="unsigned long long"
 #         [-DIMPORTS=imports.txt [-DCONFIGURATION=debug] [-DPDB=x.pdb]] -DREADOBJ=llvm-readobj -DOBJDUMP=llvm-objdump
 #         [-DCXXFILT=llvm-cxxfilt] -P this
 include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/script_support.cmake")
 lorimet_require_defined(LIBRARY MODULE_NAME MACHINE EXPECTED SIZE_TYPE READOBJ OBJDUMP)
-include("${CMAKE_CURRENT_LIST_DIR}/export_names.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/exported_names.cmake")
 set(failures "")
 
 lorimet_run(headers "${READOBJ}" --file-headers --sections "${LIBRARY}")

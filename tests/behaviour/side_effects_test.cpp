@@ -2,7 +2,8 @@
 // Given real files, descriptors and arrays, the library still does nothing:
 // it creates, changes and writes nothing (dumps to paths in a fresh folder,
 // to an existing file and down a pipe), a returned string is the caller's to
-// change, and many threads at once see the same neutral results.
+// change, and many threads at once, calling all nine on shared arrays and one
+// shared frame, see the same neutral results.
 #include <algorithm>
 #include <atomic>
 #include <cerrno>

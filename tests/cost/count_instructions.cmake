@@ -1,8 +1,10 @@
 # SPDX-License-Identifier: MIT
 # Runs DRIVER under callgrind, reads the instructions executed inside each
 # operation per call, prints them beside the floor of the same shape (the
-# same count for a function compiled from the same body into a library of its
-# own), and fails if any operation costs more than its floor.
+# same count for a function compiled from the same body with the same flags
+# into a library of its own, bench/floor), and fails if any operation costs
+# more than its floor. The floor is what the compiler made, not a number
+# written here.
 #
 #   cmake -DVALGRIND=valgrind -DANNOTATE=callgrind_annotate -DDRIVER=call_each
 #         -DCALLS=1000 -DOUT=callgrind.out -P this
@@ -53,7 +55,7 @@ function(instructions_per_call out needle)
   set(${out} "${per_call}" PARENT_SCOPE)
 endfunction()
 
-include("${CMAKE_CURRENT_LIST_DIR}/operations.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/operation_table.cmake")
 lorimet_cost_table(instructions_per_call AT_MOST
   "instructions per call, inside the function (callgrind, ${CALLS} calls each):")
 if(failures)

@@ -6,7 +6,8 @@
 #   call_all_nine          the same instructions as nothing_with_two
 #   stream_trace           no call of anything but the padding of an empty
 #                          text (detail::write_empty_text, for a stream whose
-#                          width is set): its instructions are counted beside
+#                          width is set), read from the object's relocations:
+#                          its instructions are counted beside
 #                          reset_width's, and printed
 # and its object file needs no symbol of the library. PROGRAM, a program of
 # the header-only form built by this build, has no NEEDED entry for the

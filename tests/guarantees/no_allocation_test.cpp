@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // No operation allocates: every global allocation function is replaced here
 // and counted around calls to all nine, and to the trace type that callers
-// use over them.
+// use over them (trace::current(), to_string(trace) and both dump(trace, ...)).
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
-// No operation makes a system call: a separate process installs a seccomp
-// filter that allows nothing but exiting and calls all nine; any other
-// system call would kill it. A process of its
-// own, not a fork of this one, so that no runtime of this process (threads,
-// sanitizers) is half-copied into it.
+// No operation makes a system call: a separate process (exit_only_calls.cpp)
+// installs a seccomp filter that allows nothing but exiting and calls all
+// nine; any other system call would kill it. A control case checks that the
+// filter does kill that process when it writes. A process of its own, not a
+// fork of this one, so that no runtime of this process (threads, sanitizers)
+// is half-copied into it.
 #include <spawn.h>
 #include <sys/wait.h>
 

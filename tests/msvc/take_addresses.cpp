@@ -3,7 +3,7 @@
 // the DLL would, so that the object file references each by its decorated
 // name.
 #include "floor.hpp"
-#include "windows/exported_operations.hpp"
+#include "exported_operations.hpp"
 
 namespace lorimet = quorvel::lorimet;
 

@@ -10,7 +10,7 @@
 # sanitized consumer. A cross build gives its toolchain file and the
 # emulator that runs its programs; a Visual Studio build its platform and
 # toolset.
-include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/script_support.cmake")
 lorimet_require_defined(HOW PREFIX SOURCE BINARY GENERATOR CONFIG VERSION)
 file(REMOVE_RECURSE "${BINARY}")
 set(ENV{PKG_CONFIG_PATH} "")

@@ -1,5 +1,6 @@
 # SPDX-License-Identifier: MIT
-# The nine operations and the shape of each, shared by the cost checks:
+# The nine operations and the shape of each, shared by the checks that find
+# them in a binary (the cost checks, and MSVC's names and return slots):
 #   operation | text that names it in a demangled name (GNU toolchains) |
 #   shape | the start of its decorated name (MSVC)
 # A shape is that of one floor function (bench/floor): an empty string built

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The nine exported operations as typed pointers, one member each, in the
-// order of tests/artifact/exports_msvc.txt: for the programs that reach them by
+// order of exported_names_msvc.txt: for the programs that reach them by
 // address or by exported name.
 #ifndef QUORVEL_LORIMET_TESTS_EXPORTED_OPERATIONS_HPP
 #define QUORVEL_LORIMET_TESTS_EXPORTED_OPERATIONS_HPP
