@@ -7,7 +7,7 @@
 # and no SONAME, which carries the version (check_abi.cmake leaves it out).
 #
 #   cmake -DABIDW=abidw -DLIBRARY=... -DBASELINE=x.abi -P this
-include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/testing/script_support.cmake")
 lorimet_require_defined(ABIDW LIBRARY BASELINE)
 lorimet_run(_ "${ABIDW}" --no-corpus-path --no-comp-dir-path --no-show-locs --type-id-style hash
             --out-file "${BASELINE}.new" "${LIBRARY}")

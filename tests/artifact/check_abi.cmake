@@ -9,7 +9,7 @@
 #
 #   cmake -DABIDIFF=abidiff -DBASELINE=x.abi -DLIBRARY=... -DCONFIG=...
 #         -DDEBUG_INFO=1|0 -P this
-include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/testing/script_support.cmake")
 lorimet_require_defined(ABIDIFF BASELINE LIBRARY CONFIG DEBUG_INFO)
 file(READ "${BASELINE}" baseline)
 if(baseline MATCHES " soname='")

@@ -7,7 +7,7 @@
 # fails.
 #
 #   cmake -DLIBRARY=... -DREADELF=readelf -DPROCESSOR=x64|arm64 (cmake/processor.cmake) -P this
-include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/testing/script_support.cmake")
 lorimet_require_defined(LIBRARY READELF PROCESSOR)
 set(failures "")
 lorimet_run(segments "${READELF}" -lW "${LIBRARY}")

@@ -6,9 +6,9 @@
 #
 #   cmake -DLIBRARY=... -DEXPECTED=exported_names.txt -DSIZE_TYPE="unsigned long"
 #         -DSONAME=... -DNM=nm -DREADELF=readelf -P this
-include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/testing/script_support.cmake")
 lorimet_require_defined(LIBRARY EXPECTED SIZE_TYPE SONAME NM READELF)
-include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/exported_names.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/testing/exported_names.cmake")
 set(failures "")
 
 lorimet_run(dynamic "${NM}" -D -C --defined-only --format=posix "${LIBRARY}")

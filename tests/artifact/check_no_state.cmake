@@ -14,7 +14,7 @@
 #
 #   cmake -DCHECK=state -DOBJECTS="a.o;b.o" -DLIBRARY=lib.so -DREADELF=readelf -P this
 #   cmake -DCHECK=dependencies -DOPTIMISED=1|0 -DLIBRARY=lib.so -DREADELF=readelf -P this
-include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/testing/script_support.cmake")
 lorimet_require_defined(CHECK LIBRARY READELF)
 set(failures "")
 lorimet_run(dynamic "${READELF}" -dW "${LIBRARY}")

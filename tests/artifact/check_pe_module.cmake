@@ -27,9 +27,9 @@
 #         -DEXPECTED=exported_names.txt -DSIZE_TYPE="unsigned long long"
 #         [-DIMPORTS=imports.txt [-DCONFIGURATION=debug] [-DPDB=x.pdb]] -DREADOBJ=llvm-readobj -DOBJDUMP=llvm-objdump
 #         [-DCXXFILT=llvm-cxxfilt] -P this
-include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/testing/script_support.cmake")
 lorimet_require_defined(LIBRARY MODULE_NAME MACHINE EXPECTED SIZE_TYPE READOBJ OBJDUMP)
-include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/exported_names.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/testing/exported_names.cmake")
 set(failures "")
 
 lorimet_run(headers "${READOBJ}" --file-headers --sections "${LIBRARY}")

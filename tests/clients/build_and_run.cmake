@@ -7,7 +7,7 @@
 #
 #   cmake -DCXX=... [-DCXX_FLAGS=...] -DFORM=linked|header_only -DLIBRARY_SOURCE=...
 #         -DBINARY=... -DGENERATOR=... [-DREQUIRE_ALL=ON] -P this
-include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/testing/script_support.cmake")
 lorimet_require_defined(CXX FORM LIBRARY_SOURCE BINARY GENERATOR)
 lorimet_run(_ "${CMAKE_COMMAND}" -S "${CMAKE_CURRENT_LIST_DIR}/project" -B "${BINARY}"
             -G "${GENERATOR}" -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_COMPILER=${CXX}"

@@ -2,7 +2,7 @@
 // A back-end that captures, for the client programs that need frames: every
 // thread's stack is the same eight made-up frames, each of which describes
 // itself, and dumps say they wrote what they were given; the rest is the
-// null form's (cmake/null_remainder.cpp). Linked in place of the null
+// null form's (cmake/testing/null_remainder.cpp). Linked in place of the null
 // library, as a real back-end would be.
 #include <cstdint>
 #include <string>

@@ -7,13 +7,13 @@
 # a number written here. For the forms whose code does not run on this
 # processor (AArch64 Linux, Windows ARM64), where callgrind cannot count.
 # The GNU toolchains' names are demangled with CXXFILT; MSVC's are found by
-# their decorated spelling (cmake/operation_table.cmake), as they stand.
+# their decorated spelling (cmake/testing/operation_table.cmake), as they stand.
 #
 #   cmake -DOBJDUMP=llvm-objdump [-DCXXFILT=llvm-cxxfilt | -DNAMES=MSVC]
 #         -DFORMAT=ELF|PE -DLIBRARY=... -DFLOOR=... -P this
-include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/script_support.cmake")
-include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/operation_table.cmake")
-include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/exported_names.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/testing/script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/testing/operation_table.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/testing/exported_names.cmake")
 lorimet_require_defined(OBJDUMP FORMAT LIBRARY FLOOR)
 if(NOT NAMES)
   set(NAMES GNU)

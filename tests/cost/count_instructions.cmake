@@ -8,7 +8,7 @@
 #
 #   cmake -DVALGRIND=valgrind -DANNOTATE=callgrind_annotate -DDRIVER=call_each
 #         -DCALLS=1000 -DOUT=callgrind.out -P this
-include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/testing/script_support.cmake")
 lorimet_require_defined(VALGRIND ANNOTATE DRIVER CALLS OUT)
 
 lorimet_run(_ "${VALGRIND}" --tool=callgrind --callgrind-out-file=${OUT} --dump-instr=no
@@ -55,7 +55,7 @@ function(instructions_per_call out needle)
   set(${out} "${per_call}" PARENT_SCOPE)
 endfunction()
 
-include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/operation_table.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/testing/operation_table.cmake")
 lorimet_cost_table(instructions_per_call AT_MOST
   "instructions per call, inside the function (callgrind, ${CALLS} calls each):")
 if(failures)

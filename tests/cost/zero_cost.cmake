@@ -15,7 +15,7 @@
 #
 #   cmake -DCOMPILERS=g++;clang++ -DSTANDARDS=c++11;c++17 -DINCLUDE=... -DWORK=...
 #         -DOBJDUMP=llvm-objdump -DNM=llvm-nm [-DPROGRAM=... -DREADELF=readelf] -P this
-include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/testing/script_support.cmake")
 lorimet_require_defined(COMPILERS STANDARDS INCLUDE WORK OBJDUMP NM)
 file(MAKE_DIRECTORY "${WORK}")
 set(failures "")

@@ -4,7 +4,7 @@
 # match EXPECT. The output is shown either way.
 #
 #   cmake "-DCOMMAND=[emulator;...;]program;args..." -DEXPECT=regex -P this
-include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/testing/script_support.cmake")
 lorimet_require_defined(COMMAND EXPECT)
 execute_process(COMMAND ${COMMAND} OUTPUT_VARIABLE output ERROR_VARIABLE error RESULT_VARIABLE rc)
 message("${output}${error}")

@@ -8,7 +8,7 @@
 #                     builds the library
 #
 #   cmake -DCASE=... -DSOURCE=... -DWORK=... -DGENERATOR=... -DCONFIG=... -DCXX=... -P this
-include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/testing/script_support.cmake")
 lorimet_require_defined(CASE SOURCE WORK GENERATOR CONFIG CXX)
 file(REMOVE_RECURSE "${WORK}")
 set(without -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON

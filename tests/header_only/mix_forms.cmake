@@ -11,7 +11,7 @@
 #     namespace, so nothing links that would misbehave.
 #
 #   cmake -DCXX=c++ -DINCLUDE=... -DNM=llvm-nm -DWORK=... -P this
-include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/testing/script_support.cmake")
 lorimet_require_defined(CXX INCLUDE NM WORK)
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
@@ -20,7 +20,7 @@ set(compile "${CXX}" -std=c++17 -O2 -Wall -Wextra -Werror -I "${INCLUDE}" -I "${
 set(failures "")
 
 lorimet_run(_ ${compile} -fPIC "${here}/mixed_backend.cpp" -o "${WORK}/backend.o")
-lorimet_run(_ ${compile} -fPIC "${here}/../../cmake/null_remainder.cpp" -o "${WORK}/null_remainder.o")
+lorimet_run(_ ${compile} -fPIC "${here}/../../cmake/testing/null_remainder.cpp" -o "${WORK}/null_remainder.o")
 lorimet_run(_ "${CXX}" -shared "${WORK}/backend.o" "${WORK}/null_remainder.o" -o "${WORK}/libbackend.so")
 set(library -L "${WORK}" -lbackend "-Wl,-rpath,${WORK}")
 lorimet_run(_ ${compile} "${here}/mixed_linked.cpp" -o "${WORK}/linked.o")

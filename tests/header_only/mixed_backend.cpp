@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // A back-end that captures, for the mixed program (mixed.hpp): three made-up
 // frames for every capture, and a dump to a path that says it wrote them;
-// the rest is the null form's (cmake/null_remainder.cpp). In place of
+// the rest is the null form's (cmake/testing/null_remainder.cpp). In place of
 // the null library, so that the program's linked form is told apart from its
 // header-only one.
 #include <cstdint>

@@ -7,7 +7,7 @@
 # so. Any change to any of those compiles them again.
 #
 #   cmake -DCOMPILER=... "-DFLAGS=..." "-DUNITS=a.cpp;b.cpp" -DSTAMP=file -P this
-include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/testing/script_support.cmake")
 lorimet_require_defined(COMPILER FLAGS UNITS STAMP)
 
 # Every file the units read, as the preprocessor lists them (-M): where that

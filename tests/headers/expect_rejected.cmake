@@ -3,7 +3,7 @@
 # what DIAGNOSTIC matches.
 #
 #   cmake -DCOMPILER=g++ -DSTANDARD=c++11 [-DFLAGS=...] -DINCLUDE=... -DCASE=1 "-DDIAGNOSTIC=regex" -P this
-include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/testing/script_support.cmake")
 lorimet_require_defined(COMPILER STANDARD INCLUDE CASE DIAGNOSTIC)
 set(compile "${COMPILER}" ${FLAGS} "-std=${STANDARD}" -Wall -Wextra -Werror -fsyntax-only -I "${INCLUDE}"
             "${CMAKE_CURRENT_LIST_DIR}/rejected.cpp")

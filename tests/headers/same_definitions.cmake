@@ -8,7 +8,7 @@
 # units with exceptions declare (the lines below).
 #
 #   cmake -DCOMPILER=g++ "-DFLAGS=-std=c++2b;..." -DINCLUDE=... -DWORK=... -P this
-include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/testing/script_support.cmake")
 lorimet_require_defined(COMPILER FLAGS INCLUDE WORK)
 file(MAKE_DIRECTORY "${WORK}")
 file(GLOB_RECURSE headers RELATIVE "${INCLUDE}" "${INCLUDE}/*.hpp")

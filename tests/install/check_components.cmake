@@ -11,7 +11,7 @@
 #
 #   cmake -DBUILD=... -DCONFIG=... -DWORK=... -DLIBDIR=lib -DSHARED=ON|OFF
 #         -DWINDOWS=1|0 -P this
-include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/testing/script_support.cmake")
 lorimet_require_defined(BUILD CONFIG WORK LIBDIR SHARED WINDOWS)
 file(REMOVE_RECURSE "${WORK}")
 

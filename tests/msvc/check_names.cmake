@@ -6,13 +6,13 @@
 # (src/msvc_std, which the Clang MSVC-ABI builds use too), and the names the object file references must be exactly those in
 # EXPECTED, under each language standard in STANDARDS. The spellings by which
 # the cost check finds each operation and floor function in an MSVC build
-# (cmake/operation_table.cmake) must each name exactly one of them.
+# (cmake/testing/operation_table.cmake) must each name exactly one of them.
 #
 #   cmake -DCLANG=clang++ -DNM=llvm-nm -DTARGET=x86_64-pc-windows-msvc
 #         "-DSTANDARDS=c++14;c++17" -DINCLUDE=include -DFLOOR=bench/floor
 #         -DEXPECTED=exported_names_msvc.txt -DWORK=dir -P this
-include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/script_support.cmake")
-include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/operation_table.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/testing/script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/testing/operation_table.cmake")
 lorimet_require_defined(CLANG NM TARGET STANDARDS INCLUDE FLOOR EXPECTED WORK)
 file(MAKE_DIRECTORY "${WORK}")
 file(STRINGS "${EXPECTED}" expected)
@@ -23,7 +23,7 @@ foreach(standard IN LISTS STANDARDS)
   set(object "${WORK}/take_addresses-${TARGET}-${standard}.obj")
   lorimet_run(_ "${CLANG}" "--target=${TARGET}" "-std=${standard}" -nostdinc
               -isystem "${CMAKE_CURRENT_LIST_DIR}/../../src/msvc_std" -I "${INCLUDE}" -I "${FLOOR}"
-              -I "${CMAKE_CURRENT_LIST_DIR}/../../cmake" -Wall -Wextra -Werror
+              -I "${CMAKE_CURRENT_LIST_DIR}/../../cmake/testing" -Wall -Wextra -Werror
               -c "${CMAKE_CURRENT_LIST_DIR}/take_addresses.cpp" -o "${object}")
   lorimet_run(symbols "${NM}" --undefined-only --format=just-symbols "${object}")
   string(REPLACE "\n" ";" symbols "${symbols}")

@@ -22,7 +22,7 @@
 #
 #   cmake -DCASE=... -DARCH=aarch64|x86_64 -DSOURCE=... -DWORK=... -DCLANG_CL=...
 #         -DLLVM_LIB=... -DLINKER=... -DGTEST_SOURCE=... -DDOC=... -DVERSION=x.y.z -P this
-include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/testing/script_support.cmake")
 lorimet_require_defined(CASE ARCH SOURCE WORK CLANG_CL LLVM_LIB LINKER GTEST_SOURCE DOC VERSION)
 string(REGEX REPLACE "^([0-9]+)[.]([0-9]+)[.].*" "\\1_\\2" version_tag "${VERSION}")
 file(REMOVE_RECURSE "${WORK}")

@@ -10,7 +10,7 @@
 #   cmake -DCXX=clang++-19 -DTARGET=<triple> "-DFLAGS=..." "-DINCLUDE=include;generated"
 #         -DLINKER=lld-link-19 -DREADOBJ=llvm-readobj -DLIBRARIES=<folder>
 #         -DRELEASE_DLL=<name>.dll -DDEBUG_DLL=<name>.dll -DWORK=... -P this
-include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/testing/script_support.cmake")
 lorimet_require_defined(CXX TARGET INCLUDE LINKER READOBJ LIBRARIES RELEASE_DLL DEBUG_DLL WORK)
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")

@@ -5,7 +5,7 @@
 #
 #   cmake -DCXX=clang++-19 -DTARGET=<triple> "-DFLAGS=..." -DINCLUDE=...
 #         -DLINKER=lld-link-19 -DIMPORT_LIBRARY=... -DWORK=... -P this
-include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/testing/script_support.cmake")
 lorimet_require_defined(CXX TARGET INCLUDE LINKER IMPORT_LIBRARY WORK)
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")

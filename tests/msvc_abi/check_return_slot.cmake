@@ -8,9 +8,9 @@
 #
 #   cmake -DOBJDUMP=llvm-objdump "-DSLOTS=ARM64|X64;<free>;<member>"
 #         -DLIBRARY=x.dll -P this
-include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/script_support.cmake")
-include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/exported_names.cmake")
-include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/operation_table.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/testing/script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/testing/exported_names.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/testing/operation_table.cmake")
 lorimet_require_defined(OBJDUMP SLOTS LIBRARY)
 list(GET SLOTS 0 arch)
 list(GET SLOTS 1 free_slot)

@@ -8,7 +8,7 @@
 #   cmake -DCXX=clang++-19 -DTARGET=<triple> "-DFLAGS=..." -DINCLUDE=...
 #         -DLINKER=lld-link-19 -DRELEASE_IMPORT_LIBRARY=... -DDEBUG_IMPORT_LIBRARY=...
 #         -DWORK=... -P this
-include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/testing/script_support.cmake")
 lorimet_require_defined(CXX TARGET INCLUDE LINKER RELEASE_IMPORT_LIBRARY DEBUG_IMPORT_LIBRARY WORK)
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")

@@ -11,7 +11,7 @@
 # the release refuses (cmake/release_sboms.cmake) and these tests do not.
 #
 #   cmake -DPACKAGE=glob[;glob...] -DCOMPILER=<a regex of its name> -P this
-include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/testing/script_support.cmake")
 include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/package_files.cmake")
 lorimet_require_defined(PACKAGE COMPILER)
 file(GLOB packages LIST_DIRECTORIES false ${PACKAGE})

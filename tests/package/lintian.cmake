@@ -5,7 +5,7 @@
 # information and pedantic notes are shown.
 #
 #   cmake -DLINTIAN=lintian -DPACKAGE=a.deb;b.deb (globs, one file each) -P this
-include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/testing/script_support.cmake")
 lorimet_require_defined(LINTIAN PACKAGE)
 lorimet_one_file_each(packages ${PACKAGE})
 execute_process(COMMAND "${LINTIAN}" --fail-on error,warning --info --pedantic ${packages}

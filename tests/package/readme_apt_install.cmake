@@ -14,7 +14,7 @@
 #
 #   cmake -DPACKAGE=runtime.deb;dev.deb -DARCH=amd64 -DTRIPLET=x86_64-linux-gnu
 #         -DREADME=README.md -DMMDEBSTRAP=mmdebstrap -P this
-include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/testing/script_support.cmake")
 lorimet_require_defined(PACKAGE ARCH TRIPLET README MMDEBSTRAP)
 
 lorimet_one_file_each(packages ${PACKAGE})
@@ -83,16 +83,16 @@ function(quoted out)
 endfunction()
 quoted(debs ${packages} "${README}")
 get_filename_component(source "${CMAKE_CURRENT_LIST_DIR}/../.." ABSOLUTE)
-quoted(support "${source}/cmake/script_support.cmake")
+quoted(support "${source}/cmake/testing/script_support.cmake")
 quoted(commands "${CMAKE_CURRENT_LIST_DIR}/readme_commands.cmake")
 
 set(inside /tmp/quorvel-lorimet-readme)
 execute_process(
   COMMAND "${MMDEBSTRAP}" --quiet --mode=unshare --variant=apt
           --include=g++,cmake,make,pkg-config "--aptopt=APT::Install-Recommends \"false\""
-          "--customize-hook=mkdir -p \"$1\"${inside}/tests/package \"$1\"${inside}/cmake"
+          "--customize-hook=mkdir -p \"$1\"${inside}/tests/package \"$1\"${inside}/cmake/testing"
           "--customize-hook=copy-in${debs} ${inside}"
-          "--customize-hook=copy-in${support} ${inside}/cmake"
+          "--customize-hook=copy-in${support} ${inside}/cmake/testing"
           "--customize-hook=copy-in${commands} ${inside}/tests/package"
           "--customize-hook=chroot \"$1\" sh -c 'cd ${inside} && ${apt_line}'"
           "--customize-hook=chroot \"$1\" cmake -DINSTALLED=ON -DWORK=${inside}/work -DREADME=${inside}/README.md -DCXX=c++ -DTRIPLET=${TRIPLET} '-DGENERATOR=Unix Makefiles' -P ${inside}/tests/package/readme_commands.cmake"

@@ -18,7 +18,7 @@
 #   cmake (-DPACKAGE=file | -DINSTALLED=ON) -DWORK=... -DREADME=README.md
 #         -DCXX=c++ -DTRIPLET=x86_64-linux-gnu -DGENERATOR=... -P this
 if(INSTALLED)
-  include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/script_support.cmake")
+  include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/testing/script_support.cmake")
   lorimet_require_defined(WORK)
   file(REMOVE_RECURSE "${WORK}")
   set(PREFIX /usr)

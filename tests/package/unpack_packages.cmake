@@ -5,7 +5,7 @@
 # it, which is PREFIX; .deb files are unpacked with dpkg-deb, their /usr being
 # PREFIX (and PKG_CONFIG_PREFIX), and their .pc files must say prefix=/usr,
 # where dpkg installs them.
-include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/testing/script_support.cmake")
 lorimet_require_defined(PACKAGE WORK)
 file(REMOVE_RECURSE "${WORK}")
 set(root "${WORK}/unpacked")

@@ -5,7 +5,7 @@
 # /usr being the prefix, whose .pc files must say prefix=/usr, where dpkg
 # installs them: pkg-config is then told where /usr was unpacked), then
 # builds and runs the consumer project against what was unpacked
-# (cmake/build_and_run_consumer.cmake).
+# (cmake/testing/build_and_run_consumer.cmake).
 #
 #   cmake -DPACKAGE=file[;file...] (globs, one file each) -DWORK=... -DHOW=... -DSOURCE=...
 #         -DGENERATOR=... -DCONFIG=... -DVERSION=x.y.z [-DCXX=...] [-DTOOLCHAIN=... -DEMULATOR=...]
@@ -13,4 +13,4 @@
 include("${CMAKE_CURRENT_LIST_DIR}/unpack_packages.cmake")
 
 set(BINARY "${WORK}/consumer")
-include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/build_and_run_consumer.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/testing/build_and_run_consumer.cmake")

@@ -8,7 +8,7 @@
 #
 # INCLUDE: the source tree's include folder, and the build's, which holds the
 # version.hpp it writes.
-include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/testing/script_support.cmake")
 lorimet_require_defined(README CXX INCLUDE LIBRARY WORK)
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")

@@ -3,7 +3,7 @@
 // library: collect() leaves out its own frame and then `skip` more, counted
 // from its caller, as capture.hpp says, and a frame's name and text are what
 // backtrace_symbols() says of its address, also of none ("[(nil)]"). The
-// rest is the null form's (cmake/null_remainder.cpp).
+// rest is the null form's (cmake/testing/null_remainder.cpp).
 #include <execinfo.h>
 
 #include <cstdlib>

@@ -6,13 +6,13 @@
 # program.
 #
 #   cmake -DCXX=... [-DCXX_FLAGS=...] -DLEVEL=-O0|-O2 -DINCLUDE=... -DWORK=... -P this
-include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/testing/script_support.cmake")
 lorimet_require_defined(CXX LEVEL INCLUDE WORK)
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 separate_arguments(flags UNIX_COMMAND "${CXX_FLAGS}")
 lorimet_run(_ "${CXX}" ${flags} -std=c++17 ${LEVEL} -fPIC -shared -I "${INCLUDE}"
-            "${CMAKE_CURRENT_LIST_DIR}/backend.cpp" "${CMAKE_CURRENT_LIST_DIR}/../../cmake/null_remainder.cpp"
+            "${CMAKE_CURRENT_LIST_DIR}/backend.cpp" "${CMAKE_CURRENT_LIST_DIR}/../../cmake/testing/null_remainder.cpp"
             -o "${WORK}/libreal_backend.so")
 lorimet_run(_ "${CXX}" ${flags} -std=c++17 ${LEVEL} -Wall -Wextra -Werror -rdynamic -I "${INCLUDE}"
             "${CMAKE_CURRENT_LIST_DIR}/exact_frames.cpp" -o "${WORK}/exact_frames"

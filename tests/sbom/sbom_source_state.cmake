@@ -24,7 +24,7 @@
 #               same bill, byte for byte
 #
 #   cmake -DSOURCE=... -DWORK=... -DGENERATOR=... -DCXX=... -DGIT=... [-DFAKEROOT=...] -P this
-include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/testing/script_support.cmake")
 lorimet_require_defined(SOURCE WORK GENERATOR CXX GIT)
 file(REMOVE_RECURSE "${WORK}")
 set(tree "${WORK}/tree")

@@ -10,7 +10,7 @@
 # is CXX, the real one.
 #
 #   cmake -DWORK=<folder> -DCXX=<compiler> -P this
-include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/testing/script_support.cmake")
 lorimet_require_defined(WORK CXX)
 set(CPACK_QUORVEL_LORIMET_SOURCE_DIR "${WORK}")
 include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/sbom.cmake")

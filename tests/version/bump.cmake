@@ -14,7 +14,7 @@
 # The copy holds the files git knows of, as they are in the working tree,
 # and those it would add (not the ignored ones): what the next commit holds.
 # Each regular expression of TESTS must match a test of the copy.
-include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/testing/script_support.cmake")
 lorimet_require_defined(SOURCE WORK GIT GENERATOR CONFIG CXX TESTS)
 file(REMOVE_RECURSE "${WORK}")
 set(copy "${WORK}/source")

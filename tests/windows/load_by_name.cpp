@@ -6,7 +6,7 @@
 //
 // The names are those of the DLL's C++ ABI. With MSVC they come from the
 // committed list (QUORVEL_LORIMET_EXPORT_NAMES, generated from
-// cmake/exported_names_msvc.txt); with the GNU-style toolchains they are the
+// cmake/testing/exported_names_msvc.txt); with the GNU-style toolchains they are the
 // Itanium names below, with libstdc++'s tag on functions that return its
 // std::string. The plain-named entry point has its undecorated name in both.
 #include <windows.h>

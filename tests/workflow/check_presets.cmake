@@ -11,7 +11,7 @@
 # whose tests only tools/run-tests runs.
 #
 #   cmake -DWORKFLOWS=a.yml;b.yml -DSOURCE=... -P this
-include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/testing/script_support.cmake")
 lorimet_require_defined(WORKFLOWS SOURCE)
 lorimet_run(workflow_presets "${CMAKE_COMMAND}" -S "${SOURCE}" --list-presets=workflow)
 lorimet_run(test_presets "${CMAKE_COMMAND}" -S "${SOURCE}" --list-presets=test)

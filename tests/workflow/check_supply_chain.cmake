@@ -14,7 +14,7 @@
 #     every bill of materials (dist/*.zip, *.tar.gz, *.deb, *.spdx.json).
 #
 #   cmake -DWORKFLOWS=a.yml;b.yml -DDEPENDABOT=.github/dependabot.yml -P this
-include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/testing/script_support.cmake")
 lorimet_require_defined(WORKFLOWS DEPENDABOT)
 set(failures "")
 foreach(workflow IN LISTS WORKFLOWS)

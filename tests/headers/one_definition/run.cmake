@@ -8,7 +8,7 @@
 # functions; this can.
 #
 #   cmake -DCXX=... [-DCXX_FLAGS=...] -DINCLUDE=... -DWORK=... -P this
-include("${CMAKE_CURRENT_LIST_DIR}/../../../cmake/script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../../../cmake/testing/script_support.cmake")
 lorimet_require_defined(CXX INCLUDE WORK)
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")

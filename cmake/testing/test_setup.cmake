@@ -111,8 +111,8 @@ endif()
 # One list of exported names per C++ ABI: demangled Itanium names (GNU
 # toolchains) and MSVC's decorated names, which artifact/ compares with the
 # built library's exports; msvc/ and windows/ read the MSVC list too.
-set(_expected_exports "${PROJECT_SOURCE_DIR}/cmake/exported_names.txt")
-set(_expected_msvc_exports "${PROJECT_SOURCE_DIR}/cmake/exported_names_msvc.txt")
+set(_expected_exports "${PROJECT_SOURCE_DIR}/cmake/testing/exported_names.txt")
+set(_expected_msvc_exports "${PROJECT_SOURCE_DIR}/cmake/testing/exported_names_msvc.txt")
 
 # The compilers that build the tests' own programs against the headers
 # (clients/, real_backend/, headers/one_definition/), where those folders

@@ -30,7 +30,7 @@ function(lorimet_required_tool var tool why)
   string(MAKE_C_IDENTIFIER "${id}" id)
   string(TOUPPER "${id}" id)
   find_program(QUORVEL_LORIMET_TOOL_${id} NAMES ${names} HINTS "$ENV{ProgramFiles}/LLVM/bin"
-               DOC "${key}, for the tests (cmake/test_tools.cmake)")
+               DOC "${key}, for the tests (cmake/testing/test_tools.cmake)")
   set(found "${QUORVEL_LORIMET_TOOL_${id}}")
   if(NOT found AND (arg_REQUIRED OR "$ENV{CI}" STREQUAL "true"))
     message(FATAL_ERROR "${key} is needed for ${why}")
