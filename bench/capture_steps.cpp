@@ -3,7 +3,7 @@
 // growing depth: the trace type (trace.hpp) over a model of an unwinder
 // that walks the stack from its top on every request, past the frames it
 // skips to those it stores, with the null form's other operations
-// (cmake/null_remainder.cpp). Linked in place of the library. The
+// (cmake/testing/null_remainder.cpp). Linked in place of the library. The
 // counters give steps per captured frame, and requests: linear capture keeps
 // the first near a constant however deep the stack.
 #include <cstddef>

@@ -1,15 +1,21 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # The release packages are reproducible: Debian's reprotest packages a clean
-# copy of the commit twice with tools/package, the second time with every
+# clone of the commit twice with tools/package, the second time with every
 # variation that can run here, and every package must come out the same,
 # byte for byte. On a difference, diffoscope's report names the file and the
 # field; it is kept in build/reprotest/.
 #
-#   tests/package/reproducible.sh [COMMIT] [-- WORKFLOW...]
+#   tests/package/reproducible.sh [--control DIR] [COMMIT] [-- WORKFLOW...]
 #
 # COMMIT is HEAD by default; WORKFLOW narrows tools/package to some of the
-# package workflows (all of them by default).
+# package workflows (all of them by default). --control DIR (relative to the
+# checkout) names packages that tools/package has made in this checkout
+# (tools/run-tests: build/packages), which then stand for reprotest's first
+# build, and the varied build must give their bytes: the packages shipped
+# are the ones reproduced. That holds only where the checkout is the commit
+# and nothing else (no file changed, added or left untracked); else both
+# builds are made, and it says so.
 #
 # Varied between the two builds (reprotest's names):
 #   time          the clock, a year and more later (faketime)
@@ -62,6 +68,12 @@ fi
 caller=$(id -u)
 
 source=$(git rev-parse --show-toplevel)
+control=
+if [ "${1:-}" = --control ]; then
+  [ $# -ge 2 ] || { echo "--control needs a folder" >&2; exit 2; }
+  control=$(canonical_path "$2") || exit 2
+  shift 2
+fi
 commit=HEAD
 if [ $# -gt 0 ] && [ "$1" != -- ]; then commit=$1; shift; fi
 [ "${1:-}" != -- ] || shift
@@ -98,7 +110,6 @@ fi
 tree=$scratch/source
 git clone -q --no-checkout "$source" "$tree"
 git -C "$tree" -c advice.detachedHead=false checkout -q "$commit"
-remove_tree "$tree/.git"
 npm_ci "$tree/tools/zig" --prefer-offline >/dev/null
 export SOURCE_DATE_EPOCH
 SOURCE_DATE_EPOCH=$(git -C "$source" log -1 --format=%ct "$commit")
@@ -109,14 +120,36 @@ if [ "$caller" = 0 ]; then
   chmod 0770 "$caches"
 fi
 export ZIG_GLOBAL_CACHE_DIR=$caches/zig
+# The clone is a git checkout, as the checkout that ships is: the bills name
+# the commit in both. git reads it also as the second build's user, to whom
+# it does not belong: a configuration of the check's own trusts it.
+printf '[safe]\n\tdirectory = *\n' >"$scratch/gitconfig"
+chmod 644 "$scratch/gitconfig"
+export QUORVEL_LORIMET_REPROTEST_GITCONFIG=$scratch/gitconfig
 # The build command: Zig's cache made by the user who builds, then the build.
 cat >"$scratch/build-with-caches" <<'BUILD'
 #!/bin/sh
 set -e
 mkdir -m 0700 "$ZIG_GLOBAL_CACHE_DIR"
-exec tools/package "$@"
+GIT_CONFIG_GLOBAL=$QUORVEL_LORIMET_REPROTEST_GITCONFIG exec tools/package "$@"
 BUILD
 chmod 755 "$scratch/build-with-caches"
+
+# The packages made in the checkout stand for the first build only where the
+# checkout is the commit and nothing else; reprotest compares its builds'
+# source-root/build/packages/.
+control_build=()
+if [ -n "$control" ]; then
+  if [ "$(git -C "$source" rev-parse HEAD)" = "$commit" ] && [ -z "$(git -C "$source" status --porcelain)" ] &&
+    [ -n "$(ls -A "$control" 2>/dev/null)" ]; then
+    mkdir -p "$scratch/control/source-root/build"
+    cp -a "$control" "$scratch/control/source-root/build/packages"
+    control_build=(--control-build "$scratch/control")
+    echo "the first build: the packages in $control, made from $commit"
+  else
+    echo "the packages in $control are not made from $commit alone (the checkout differs from it): both builds are made"
+  fi
+fi
 
 report=$source/build/reprotest
 remove_tree "$report"
@@ -130,7 +163,7 @@ reprotest --verbosity=1 --store-dir="$report" \
   --vary=locales.locale=et_EE.UTF-8 \
   --testbed-build-pre=". '$source/tools/lib/paths.sh' && remove_tree '$ZIG_GLOBAL_CACHE_DIR'" \
   --diffoscope-arg=--text="$report/diffoscope.txt" \
-  --source-root="$tree" "$build" 'build/packages/*' 2>&1 | tee "$scratch/reprotest.log" ||
+  "${control_build[@]}" --source-root="$tree" "$build" 'build/packages/*' 2>&1 | tee "$scratch/reprotest.log" ||
   { echo "FAILED: the packages differ; diffoscope's report: $report/diffoscope.txt"; exit 1; }
 grep -q 'Reproduction successful' "$scratch/reprotest.log" ||
   { echo "FAILED: reprotest did not report a reproduction"; exit 1; }
