@@ -9,7 +9,8 @@
 #            ";": "PART=COMMAND", or COMMAND alone for a part named after the
 #            step. COMMAND is "workflow PRESET" (cmake --workflow), "test
 #            PRESET" (ctest; "test package-*" tests each package workflow)
-#            or "tool PATH" (a script of the checkout). A row without runs is
+#            or "tool PATH [ARG...]" (a script of the checkout, and its
+#            arguments: words without spaces). A row without runs is
 #            no step: a package workflow (package-*, which tools/package
 #            makes, in the table's order) or something that steps need.
 #   needs    rows whose packages this one needs too, and what they have
@@ -44,8 +45,8 @@ windows-arm64    | workflow windows-arm64 | zig arm64-runner? | cmake ninja-buil
 clang-msvc-x64   | workflow clang-msvc-x64 | | cmake ninja-build clang-19 lld-19 llvm wine64 | the MSVC-ABI x64 DLL and its tests
 clang-msvc-arm64 | workflow clang-msvc-arm64 | arm64-runner? | cmake ninja-build clang-19 lld-19 llvm wine64 | the MSVC-ABI ARM64 DLL and its tests
 # The release packages: made by tools/package, each used as a user would
-# use it, and made again by reprotest, which must give the same bytes.
-packages         | packages: made=tool tools/package; packages: used=test package-*; packages: made again=tool tests/package/reproducible.sh | package-linux package-linux-arm64 package-windows-arm64 package-windows-x64 package-clang-msvc-arm64 package-clang-msvc-x64 arm64-runner reproducible | g++ googletest zip lintian fakeroot diffoscope-minimal reprotest disorderfs faketime sudo locales mmdebstrap uidmap | the release packages and their tests
+# use it, and made again by reprotest, which must give their bytes.
+packages         | packages: made=tool tools/package; packages: used=test package-*; packages: made again=tool tests/package/reproducible.sh --control build/packages | package-linux package-linux-arm64 package-windows-arm64 package-windows-x64 package-clang-msvc-arm64 package-clang-msvc-x64 arm64-runner reproducible | g++ googletest zip lintian fakeroot diffoscope-minimal reprotest disorderfs faketime sudo locales mmdebstrap uidmap | the release packages and their tests
 # tools/package's workflows: what their build's step needs, and what packs.
 package-linux    | | | cmake ninja-build g++ binutils dpkg gzip |
 package-linux-arm64 | | linux-arm64 | binutils dpkg gzip |
