@@ -140,8 +140,9 @@ chmod 755 "$scratch/build-with-caches"
 # source-root/build/packages/.
 control_build=()
 if [ -n "$control" ]; then
-  if [ "$(git -C "$source" rev-parse HEAD)" = "$commit" ] && [ -z "$(git -C "$source" status --porcelain)" ] &&
-    [ -n "$(ls -A "$control" 2>/dev/null)" ]; then
+  if [ -z "$(ls -A "$control" 2>/dev/null)" ]; then
+    echo "no packages in $control: both builds are made"
+  elif [ "$(git -C "$source" rev-parse HEAD)" = "$commit" ] && [ -z "$(git -C "$source" status --porcelain)" ]; then
     mkdir -p "$scratch/control/source-root/build"
     cp -a "$control" "$scratch/control/source-root/build/packages"
     control_build=(--control-build "$scratch/control")
